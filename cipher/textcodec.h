@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Encoding of whole texts, such as loaded text files. Escapes are single characters and the
+// double quotation mark is exchanged for a substitute, so both directions keep the length.
+// Pure functions, safe to call from any thread.
+namespace TextCodec {
+
+QString encodeText(const QString &text);
+
+// Gives the plain text in capitals; characters other than A to Z are upper-cased too.
+QString decodeText(const QString &text);
+
+} // namespace TextCodec

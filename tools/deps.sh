@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a group of tasks needs, skipping the ones already there.
+# Usage: tools/deps.sh build|test
+set -euo pipefail
+
+build=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core)
+test=("${build[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+      xvfb xdotool xclip imagemagick desktop-file-utils appstream dpkg-dev file)
+
+case "${1:-}" in
+    build) wanted=("${build[@]}") ;;
+    test)  wanted=("${test[@]}") ;;
+    *) echo "usage: $0 build|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for pkg in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}; run as root or install them first." >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
