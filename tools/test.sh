@@ -28,6 +28,7 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DMURMELOT_BUILD_TESTS=OFF -DMURMELOT_BUILD_FUZZER=ON \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 cmake --build build/fuzz -j "$jobs" --target codec_fuzzer
-build/fuzz/tests/fuzz/codec_fuzzer -runs=300000 -max_len=4096 -seed=1 -print_final_stats=1
+build/fuzz/tests/fuzz/codec_fuzzer -runs=300000 -max_len=4096 -seed=1 \
+    -artifact_prefix=build/fuzz/ -print_final_stats=1
 
 echo "== all tests passed"
