@@ -1,0 +1,314 @@
+#include "tests/ui/dialoganswer.h"
+#include "ui/help/form4.h"
+#include "ui/help/helptext.h"
+#include "ui/toolkit/textbox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QWindow>
+
+#include <optional>
+
+namespace {
+
+// The geometry of one part of a scroll bar, as its style draws it.
+QRect scrollBarPart(const QScrollBar *bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+enum class ScrollBy { PageArea, Arrow, Dragging, Action };
+
+} // namespace
+
+class tst_Form4 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void helpTextIsOneLineWithItsOwnBlanks();
+    void windowLooksAsItShould();
+    void textBoxKeepsItsPlaceWhenResized();
+    void textIsCentred();
+    void editIsUndoneAtOnce_data();
+    void editIsUndoneAtOnce();
+    void clickShowsMessage_data();
+    void clickShowsMessage();
+    void scrollingShowsNoMessage_data();
+    void scrollingShowsNoMessage();
+    void closeBoxDestroysWindow();
+
+private:
+    QPointer<Form4> m_form4;
+    TextBox *m_text1 = nullptr;
+};
+
+void tst_Form4::init()
+{
+    m_form4 = new Form4;
+    m_text1 = m_form4->findChild<TextBox *>("Text1");
+    QVERIFY(m_text1);
+    m_form4->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form4));
+}
+
+void tst_Form4::cleanup()
+{
+    delete m_form4;
+}
+
+void tst_Form4::helpTextIsOneLineWithItsOwnBlanks()
+{
+    QVERIFY(!HelpText.contains(u'\r'));
+    QVERIFY(!HelpText.contains(u'\n'));
+    QVERIFY(HelpText.startsWith(u"The Murmelot is very easy to use.  If you"));
+    QVERIFY(HelpText.endsWith(u"New features are currently under developement."));
+    // Seven full stops before two blanks, three before one, one inside ".txt".
+    QCOMPARE(HelpText.count(QRegularExpression(QStringLiteral("\\.  \\S"))), 7);
+    QCOMPARE(HelpText.count(QRegularExpression(QStringLiteral("\\. \\S"))), 3);
+    QCOMPARE(HelpText.count(u'.'), 12);
+    QCOMPARE(HelpText.size(), 806);
+    QCOMPARE(QCryptographicHash::hash(HelpText.toUtf8(), QCryptographicHash::Sha256).toHex(),
+             QByteArray("74d65733fcccf30dd7c9d2f853d8721700c7582edd55aad88f273d7f7773d668"));
+}
+
+void tst_Form4::windowLooksAsItShould()
+{
+    QCOMPARE(m_form4->windowTitle(), QStringLiteral("Murmelot Help"));
+    QCOMPARE(m_form4->geometry(), QRect(150, 115, 312, 213));
+    QCOMPARE(m_text1->geometry(), QRect(24, 8, 265, 169));
+    QCOMPARE(m_text1->text(), HelpText);
+
+    const Qt::WindowFlags flags = m_form4->windowFlags();
+    QCOMPARE(m_form4->windowType(), Qt::Window);
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_form4->minimumSize() != m_form4->maximumSize());
+
+    const QList<QSize> iconSizes = m_form4->windowIcon().availableSizes();
+    QVERIFY2(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)),
+             "the help icon is missing");
+
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        QCOMPARE(m_form4->palette().color(group, QPalette::Window), QColor(Qt::black));
+        QCOMPARE(m_form4->palette().color(group, QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(m_text1->palette().color(group, QPalette::Base), QColor(Qt::black));
+        QCOMPARE(m_text1->palette().color(group, QPalette::Text), QColor(Qt::white));
+    }
+    QVERIFY(m_text1->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+    QCOMPARE(m_text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+void tst_Form4::textBoxKeepsItsPlaceWhenResized()
+{
+    const QRect place = m_text1->geometry();
+    m_form4->resize(500, 400);
+    QTRY_COMPARE(m_form4->size(), QSize(500, 400));
+    QCOMPARE(m_text1->geometry(), place);
+    m_form4->resize(200, 100);
+    QTRY_COMPARE(m_form4->size(), QSize(200, 100));
+    QCOMPARE(m_text1->geometry(), place);
+}
+
+// The last line, shorter than the box, has as much room on its left as on its right.
+void tst_Form4::textIsCentred()
+{
+    QTextCursor cursor(m_text1->document());
+    cursor.movePosition(QTextCursor::End);
+    const int lineEnd = m_text1->cursorRect(cursor).center().x();
+    QVERIFY(cursor.movePosition(QTextCursor::StartOfLine));
+    QVERIFY(cursor.position() > 0);
+    const int lineStart = m_text1->cursorRect(cursor).center().x();
+    const int viewportWidth = m_text1->viewport()->width();
+    QVERIFY2(lineEnd - lineStart < viewportWidth - 40, "the last line fills the box");
+    QVERIFY(qAbs(lineStart - (viewportWidth - lineEnd)) <= 4);
+}
+
+void tst_Form4::editIsUndoneAtOnce_data()
+{
+    QTest::addColumn<QList<QKeySequence>>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("edits");
+
+    const QKeySequence selectAll(QKeySequence::SelectAll);
+    QTest::newRow("typing a letter") << QList<QKeySequence>{} << "x" << 1;
+    QTest::newRow("typing a word at the end")
+        << QList{QKeySequence(QKeySequence::MoveToEndOfDocument)} << "abc" << 3;
+    QTest::newRow("typing over everything") << QList{selectAll} << "x" << 1;
+    QTest::newRow("typing a line break") << QList{QKeySequence(Qt::Key_Return)} << "" << 1;
+    QTest::newRow("deleting forwards") << QList{QKeySequence(QKeySequence::Delete)} << "" << 1;
+    QTest::newRow("deleting backwards")
+        << QList{QKeySequence(QKeySequence::MoveToEndOfDocument), QKeySequence(Qt::Key_Backspace)}
+        << "" << 1;
+    QTest::newRow("deleting everything") << QList{selectAll, QKeySequence(QKeySequence::Delete)}
+                                         << "" << 1;
+    QTest::newRow("pasting") << QList{QKeySequence(QKeySequence::Paste)} << "" << 1;
+    QTest::newRow("pasting over everything") << QList{selectAll, QKeySequence(QKeySequence::Paste)}
+                                             << "" << 1;
+    QTest::newRow("cutting a word")
+        << QList{QKeySequence(QKeySequence::SelectNextWord), QKeySequence(QKeySequence::Cut)} << ""
+        << 1;
+    QTest::newRow("cutting everything") << QList{selectAll, QKeySequence(QKeySequence::Cut)} << ""
+                                        << 1;
+}
+
+void tst_Form4::editIsUndoneAtOnce()
+{
+    QFETCH(QList<QKeySequence>, keys);
+    QFETCH(QString, typed);
+    QFETCH(int, edits);
+
+    QApplication::clipboard()->setText(QStringLiteral("pasted\r\nlines"));
+    m_text1->setFocus();
+    const DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
+    QSignalSpy changes(m_text1, &TextBox::changed);
+
+    for (const QKeySequence &key : keys)
+        QTest::keySequence(m_text1, key);
+    QTest::keyClicks(m_text1, typed);
+
+    QCOMPARE(m_text1->text(), HelpText);
+    // Each edit is seen once and put back once; the put-back itself raises nothing more.
+    QCOMPARE(changes.count(), 2 * edits);
+    QVERIFY(!unexpected.answered());
+}
+
+void tst_Form4::clickShowsMessage_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+
+    QTest::newRow("click at the start") << QPoint(6, 6) << QPoint(6, 6);
+    QTest::newRow("click in the middle") << QPoint(130, 80) << QPoint(130, 80);
+    QTest::newRow("dragging to select") << QPoint(6, 6) << QPoint(200, 150);
+    QTest::newRow("dragging to scroll") << QPoint(130, 80) << QPoint(130, 400);
+}
+
+void tst_Form4::clickShowsMessage()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+
+    QWidget *viewport = m_text1->viewport();
+    QSignalSpy changes(m_text1, &TextBox::changed);
+    QString caption;
+    QString text;
+    bool okOnly = false;
+    bool enabledMeanwhile = true;
+    // A second message for the same click would be answered by this one.
+    std::optional<DialogAnswer<QMessageBox>> again;
+    const DialogAnswer<QMessageBox> answer([&](QMessageBox *box) {
+        const QList<QAbstractButton *> buttons = box->buttons();
+        caption = box->windowTitle();
+        text = box->text();
+        okOnly = buttons.size() == 1 && box->standardButton(buttons.constFirst()) == QMessageBox::Ok;
+        enabledMeanwhile = m_text1->isEnabled();
+        again.emplace([](QMessageBox *other) { other->close(); });
+        QTest::mouseClick(buttons.constFirst(), Qt::LeftButton);
+    });
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    if (to != from)
+        QTest::mouseMove(viewport, to);
+    QVERIFY(!answer.answered());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+
+    QVERIFY(answer.answered());
+    QVERIFY(!again->answered());
+    QCOMPARE(caption, QStringLiteral("The Murmelot"));
+    QCOMPARE(text, QStringLiteral("You can't edit the help text!"));
+    QVERIFY(okOnly);
+    QVERIFY2(!enabledMeanwhile, "Text1 stays enabled while the message shows");
+    QVERIFY(m_text1->isEnabled());
+    QCOMPARE(m_text1->text(), HelpText);
+    QCOMPARE(changes.count(), 0);
+}
+
+void tst_Form4::scrollingShowsNoMessage_data()
+{
+    QTest::addColumn<ScrollBy>("scrollBy");
+
+    QTest::newRow("clicking the page area") << ScrollBy::PageArea;
+    QTest::newRow("clicking the arrow") << ScrollBy::Arrow;
+    QTest::newRow("dragging the slider") << ScrollBy::Dragging;
+    QTest::newRow("scroll bar action") << ScrollBy::Action;
+}
+
+void tst_Form4::scrollingShowsNoMessage()
+{
+    QFETCH(ScrollBy, scrollBy);
+
+    QScrollBar *bar = m_text1->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    QVERIFY2(bar->maximum() > 0, "the help text fits without scrolling");
+    QCOMPARE(bar->value(), 0);
+    QSignalSpy changes(m_text1, &TextBox::changed);
+    const DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
+
+    switch (scrollBy) {
+    case ScrollBy::PageArea:
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          scrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center());
+        break;
+    case ScrollBy::Arrow:
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          scrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
+        break;
+    case ScrollBy::Dragging: {
+        const QPoint slider = scrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, slider);
+        QTest::mouseMove(bar, slider + QPoint(0, 40));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, slider + QPoint(0, 40));
+        break;
+    }
+    case ScrollBy::Action:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    }
+
+    QVERIFY(bar->value() > 0);
+    QVERIFY(!unexpected.answered());
+    QVERIFY(m_text1->isEnabled());
+    QCOMPARE(m_text1->text(), HelpText);
+    QCOMPARE(changes.count(), 0);
+}
+
+void tst_Form4::closeBoxDestroysWindow()
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(m_form4->windowHandle(), &close);
+    QVERIFY(close.isAccepted());
+    QTRY_VERIFY(m_form4.isNull());
+}
+
+QTEST_MAIN(tst_Form4)
+#include "tst_form4.moc"
