@@ -1,7 +1,159 @@
 #include "ui/main/form1.h"
 
+#include "cipher/messagecodec.h"
+#include "ui/log/form2.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/textbox.h"
+#include "ui/toolkit/window.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <initializer_list>
+
+namespace {
+
+const QString kCaption = QStringLiteral("The Murmelot(Normal Encode/Decode)");
+const QString kEncode = QStringLiteral("Encode");
+const QString kDecode = QStringLiteral("Decode");
+const QString kMessagePrompt = QStringLiteral("Type the message you want to encode/decode here");
+const QString kResultPrompt = QStringLiteral("Copy the new message from here and paste it where you want it.");
+const QString kFirstResult = QStringLiteral("This Is Where the New Sentence Will Be");
+
+const QString kFileMenu = QStringLiteral("File");
+const QString kExitItem = QStringLiteral("Exit");
+const QString kToolsMenu = QStringLiteral("Tools");
+const QString kTxtItem = QStringLiteral("Encode .txt Files");
+const QString kViewMenu = QStringLiteral("View");
+const QString kMessageItem = QStringLiteral("Message Log");
+const QString kHelpMenu = QStringLiteral("Help");
+const QString kHowItem = QStringLiteral("How to use Murmelot");
+
+const QString kIcon = QStringLiteral(":/assets/murmelot.ico");
+const QString kBackground = QStringLiteral(":/assets/background.gif");
+
+constexpr qreal kFontPoints = 8.25;
+
+} // namespace
+
 Form1::Form1(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName("Form1");
+    setWindowTitle(kCaption);
+    setWindowIcon(QIcon(kIcon));
+    Window::setTitleBarButtons(this, Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    createControls();
+    createMenus();
+
+    Text1->setText(kFirstResult);
+    Image11->hide();
+    m_form2 = std::make_unique<Form2>(this);
+    m_form2->show();
+    m_form2->hide();
+
+    // The window is created with its controls and menus hidden, ready for an opening
+    // sequence; the working layout shows them.
+    showWorkingLayout();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    auto *client = new QWidget(this);
+    setCentralWidget(client);
+    client->setFont(Window::sansSerifFont(kFontPoints));
+    Controls::setColours(client, Qt::black, Qt::white);
+
+    // Created first, the background lies under every other control.
+    Image11 = Controls::place(new QLabel(client), "Image11", 0, 0, 3720, 3240);
+    Image11->setPixmap(QPixmap(kBackground));
+    Image11->setScaledContents(true);
+
+    E = Controls::place(new QPushButton(kEncode, client), "E", 360, 240, 1215, 495);
+    D = Controls::place(new QPushButton(kDecode, client), "D", 2040, 240, 1215, 495);
+    Label1 = Controls::place(Controls::centredLabel(kMessagePrompt, client), "Label1", 1080, 960, 2175, 375);
+    sentence = Controls::place(new TextBox(client), "sentence", 360, 1440, 2895, 495);
+    Label2 = Controls::place(Controls::centredLabel(kResultPrompt, client), "Label2", 840, 2040, 2775, 495);
+    Text1 = Controls::place(new TextBox(client), "Text1", 360, 2520, 2895, 495);
+
+    for (QLabel *label : {Label1, Label2}) {
+        label->setFont(Window::sansSerifFont(kFontPoints, true));
+        Controls::setTextColour(label, Qt::black);
+    }
+    for (QWidget *control : std::initializer_list<QWidget *>{E, D, Label1, sentence, Label2, Text1})
+        control->hide();
+
+    setTabOrder(sentence, E);
+    setTabOrder(E, D);
+    setTabOrder(D, Text1);
+
+    connect(E, &QPushButton::clicked, this, &Form1::onEClicked);
+    connect(D, &QPushButton::clicked, this, &Form1::onDClicked);
+}
+
+void Form1::createMenus()
+{
+    mnuFile = Controls::addMenu(menuBar(), "mnuFile", kFileMenu);
+    mnuExitItem = Controls::addItem(mnuFile, "mnuExitItem", kExitItem);
+    mnuTools = Controls::addMenu(menuBar(), "mnuTools", kToolsMenu);
+    mnuTxtItem = Controls::addItem(mnuTools, "mnuTxtItem", kTxtItem);
+    mnuView = Controls::addMenu(menuBar(), "mnuView", kViewMenu);
+    mnuMessageItem = Controls::addItem(mnuView, "mnuMessageItem", kMessageItem);
+    mnuMessageItem->setShortcut(Qt::CTRL | Qt::Key_M);
+    mnuHelp = Controls::addMenu(menuBar(), "mnuHelp", kHelpMenu);
+    mnuHowItem = Controls::addItem(mnuHelp, "mnuHowItem", kHowItem);
+
+    for (QMenu *menu : {mnuFile, mnuTools, mnuView, mnuHelp})
+        Window::setMenuVisible(menu, false);
+
+    connect(mnuExitItem, &QAction::triggered, this, &Form1::onMnuExitItemTriggered);
+    connect(mnuMessageItem, &QAction::triggered, this, &Form1::onMnuMessageItemTriggered);
+}
+
+void Form1::showWorkingLayout()
+{
+    Image11->show();
+    for (QWidget *control : std::initializer_list<QWidget *>{D, E, Label1, Label2, sentence, Text1})
+        control->show();
+    for (QMenu *menu : {mnuView, mnuFile, mnuTools, mnuHelp})
+        Window::setMenuVisible(menu, true);
+    // The client area below the menu bar is the background picture's box.
+    Window::setClientSize(this, 3720, 3240, Window::Border::Fixed);
+    Window::moveTo(this, 200, 200);
+    sentence->setFocus();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    Window::endProgram();
+}
+
+void Form1::onEClicked()
+{
+    const QString message = sentence->text();
+    const QString encoded = MessageCodec::encodeMessage(message);
+    Text1->setText(encoded);
+    m_form2->appendMessages(encoded, message);
+}
+
+void Form1::onDClicked()
+{
+    const QString message = sentence->text();
+    const QString decoded = MessageCodec::decodeMessage(message);
+    Text1->setText(decoded);
+    m_form2->appendMessages(message, decoded);
+}
+
+void Form1::onMnuExitItemTriggered()
+{
+    Window::endProgram();
+}
+
+void Form1::onMnuMessageItemTriggered()
+{
+    Window::showModeless(m_form2.get());
 }

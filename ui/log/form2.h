@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QCloseEvent;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The message log: the encoded and the plain text of every Encode and Decode of the run,
+// side by side. It keeps its entries while hidden and is left through its Back button.
+class Form2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The main window is the one that Back makes visible again.
+    explicit Form2(QWidget *mainWindow);
+
+    // Adds one entry to each list, so row i of both lists belongs to the same command.
+    void appendMessages(const QString &encoded, const QString &decoded);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void onCommand1Clicked();
+
+    QLabel *Label2;
+    QListWidget *List2;
+    QLabel *Label1;
+    QListWidget *List1;
+    QPushButton *Command1;
+
+    QWidget *m_mainWindow;
+};

@@ -1,0 +1,86 @@
+#include "ui/toolkit/window.h"
+
+#include "ui/toolkit/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+
+namespace Window {
+
+void setTitleBarButtons(QWidget *window, Qt::WindowFlags buttons)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | buttons;
+    if (buttons != Qt::WindowFlags())
+        flags |= Qt::WindowSystemMenuHint;
+    window->setWindowFlags(flags);
+}
+
+void setClientSize(QWidget *window, int width, int height, Border border)
+{
+    QSize size = Twips::size(width, height);
+    const auto *mainWindow = qobject_cast<QMainWindow *>(window);
+    if (QWidget *bar = mainWindow ? mainWindow->menuWidget() : nullptr; bar && bar->isVisibleTo(window)) {
+        const int barHeight = bar->heightForWidth(size.width());
+        size.rheight() += barHeight >= 0 ? barHeight : bar->sizeHint().height();
+    }
+    if (border == Border::Fixed) {
+        window->setFixedSize(size);
+    } else {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize(size);
+    }
+}
+
+void moveTo(QWidget *window, int left, int top)
+{
+    window->move(Twips::point(left, top));
+}
+
+void setMenuVisible(QMenu *menu, bool visible)
+{
+    QAction *menuAction = menu->menuAction();
+    menuAction->setVisible(visible);
+    const auto owners = menuAction->associatedObjects();
+    for (QObject *owner : owners) {
+        if (auto *bar = qobject_cast<QMenuBar *>(owner)) {
+            const auto menus = bar->actions();
+            bar->setVisible(std::any_of(menus.begin(), menus.end(),
+                                        [](const QAction *m) { return m->isVisible(); }));
+        }
+    }
+}
+
+void showModeless(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void endProgram()
+{
+    // Hide the windows rather than close them: quit() asks every window to close and gives
+    // up when one refuses, and the log window answers a close by hiding.
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        window->hide();
+    QCoreApplication::exit(0);
+}
+
+QFont sansSerifFont(qreal points, bool italic)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(qRound(points * 96 / 72));
+    font.setItalic(italic);
+    return font;
+}
+
+} // namespace Window

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFont>
+#include <QtGlobal>
+
+class QMenu;
+class QWidget;
+
+// How the windows are shaped, placed, shown and ended. Sizes and positions are in twips.
+namespace Window {
+
+// The title bar keeps the caption and only the given buttons (any of
+// Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint);
+// without buttons it has no window menu either.
+void setTitleBarButtons(QWidget *window, Qt::WindowFlags buttons);
+
+enum class Border { Fixed, Sizable };
+
+// Sizes the window so that its client area, below the menu bar if it shows one, has the
+// given size. A fixed border keeps the user from resizing it.
+void setClientSize(QWidget *window, int width, int height, Border border);
+
+// Moves the window's outer top-left corner to the given place on the screen.
+void moveTo(QWidget *window, int left, int top);
+
+// Shows or hides a menu of the menu bar; a hidden menu's items and shortcuts cannot be used.
+// The menu bar itself shows only while it has a menu to show.
+void setMenuVisible(QMenu *menu, bool visible);
+
+// Makes a window visible, modeless, in front of the others.
+void showModeless(QWidget *window);
+
+// Ends the program at once: every window disappears, none is asked.
+void endProgram();
+
+// The windows' sans-serif font at the given size in points (at 96 dpi, like the geometry).
+QFont sansSerifFont(qreal points, bool italic = false);
+
+} // namespace Window
