@@ -177,7 +177,7 @@ convert r3.miff r4.miff r5.miff r6.miff r7.miff -background black -compose light
 convert \( -size 1x60 gradient:"#000000-#3a0a00" \) \( -size 1x60 gradient:"#3a0a00-#c83c00" \) \
     \( -size 1x50 gradient:"#c83c00-#ff8c00" \) \( -size 1x46 gradient:"#ff8c00-#ffd21e" \) \
     \( -size 1x40 gradient:"#ffd21e-#fff3b8" \) -append fire.miff
-convert vmap.miff fire.miff -clut -dither Riemersma -colors 255 -interlace GIF "$out/background.gif"
+convert vmap.miff -colorspace sRGB fire.miff -clut -dither Riemersma -remap fire.miff -interlace GIF "$out/background.gif"
 }
 
 make_icons() {
