@@ -34,6 +34,9 @@ const QString kIcon = QStringLiteral(":/assets/murmelot.ico");
 const QString kBackground = QStringLiteral(":/assets/background.gif");
 
 constexpr qreal kFontPoints = 8.25;
+// The prompts are two lines in boxes 25 and 33 pixels high; the fallback font needs a
+// slightly smaller size than the original's for both lines to fit.
+constexpr qreal kPromptPoints = 7.5;
 
 } // namespace
 
@@ -80,7 +83,7 @@ void Form1::createControls()
     Text1 = Controls::place(new TextBox(client), "Text1", 360, 2520, 2895, 495);
 
     for (QLabel *label : {Label1, Label2}) {
-        label->setFont(Window::sansSerifFont(kFontPoints, true));
+        label->setFont(Window::sansSerifFont(kPromptPoints, true));
         Controls::setTextColour(label, Qt::black);
     }
     for (QWidget *control : std::initializer_list<QWidget *>{E, D, Label1, sentence, Label2, Text1})

@@ -38,6 +38,8 @@ TextBox::TextBox(QWidget *parent, ScrollBars scrollBars)
                                                                 : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(scrollBars == ScrollBars::Both ? NoWrap : WidgetWidth);
+    // Tab moves on to the next control, so a tab order through the window's text boxes works.
+    setTabChangesFocus(true);
 
     connect(document(), &QTextDocument::contentsChange, this, &TextBox::onDocumentContentsChange);
     connect(this, &QPlainTextEdit::textChanged, this, &TextBox::onTextChanged);
