@@ -1,6 +1,7 @@
 #include "tests/ui/dialoganswer.h"
 #include "ui/help/form4.h"
 #include "ui/help/helptext.h"
+#include "ui/main/form1.h"
 #include "ui/toolkit/textbox.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,8 @@
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
@@ -41,6 +44,26 @@ QRect scrollBarPart(const QScrollBar *bar, QStyle::SubControl part)
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
 }
 
+// Help > How to use Murmelot, chosen with the mouse.
+void chooseHowToUse(Form1 &form1)
+{
+    QMenuBar *bar = form1.menuBar();
+    auto *help = form1.findChild<QMenu *>("mnuHelp");
+    auto *how = form1.findChild<QAction *>("mnuHowItem");
+    QVERIFY(help && how);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help->menuAction()).center());
+    QTRY_VERIFY(help->isVisible());
+    QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(how).center());
+    QTRY_VERIFY(!help->isVisible());
+}
+
+void closeWithCloseBox(QWidget *window)
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+    QVERIFY(close.isAccepted());
+}
+
 enum class ScrollBy { PageArea, Arrow, Dragging, Action };
 
 } // namespace
@@ -64,6 +87,7 @@ private slots:
     void scrollingShowsNoMessage_data();
     void scrollingShowsNoMessage();
     void closeBoxDestroysWindow();
+    void helpMenuShowsAndRecreatesHelp();
 
 private:
     QPointer<Form4> m_form4;
@@ -304,10 +328,40 @@ void tst_Form4::scrollingShowsNoMessage()
 
 void tst_Form4::closeBoxDestroysWindow()
 {
-    QCloseEvent close;
-    QCoreApplication::sendEvent(m_form4->windowHandle(), &close);
-    QVERIFY(close.isAccepted());
+    closeWithCloseBox(m_form4);
     QTRY_VERIFY(m_form4.isNull());
+}
+
+void tst_Form4::helpMenuShowsAndRecreatesHelp()
+{
+    Form1 form1;
+    // The help exists, hidden and holding its text, before the main window first shows.
+    QList<Form4 *> helps = form1.findChildren<Form4 *>();
+    QCOMPARE(helps.size(), 1);
+    QPointer<Form4> first = helps.constFirst();
+    QVERIFY(!first->isVisible());
+    QCOMPARE(first->findChild<TextBox *>("Text1")->text(), HelpText);
+
+    form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form1));
+    auto *how = form1.findChild<QAction *>("mnuHowItem");
+    QTRY_VERIFY_WITH_TIMEOUT(how && how->isEnabled() && form1.menuBar()->isVisible(), 10000);
+
+    chooseHowToUse(form1);
+    QTRY_VERIFY(first && first->isVisible());
+    chooseHowToUse(form1);
+    QCOMPARE(form1.findChildren<Form4 *>(), QList<Form4 *>{first});
+
+    closeWithCloseBox(first);
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(form1.isVisible());
+    QVERIFY(form1.findChildren<Form4 *>().isEmpty());
+
+    chooseHowToUse(form1);
+    helps = form1.findChildren<Form4 *>();
+    QCOMPARE(helps.size(), 1);
+    QTRY_VERIFY(helps.constFirst()->isVisible());
+    QCOMPARE(helps.constFirst()->findChild<TextBox *>("Text1")->text(), HelpText);
 }
 
 QTEST_MAIN(tst_Form4)

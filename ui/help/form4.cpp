@@ -19,7 +19,7 @@ const QString kNoEditingMessage = QStringLiteral("You can't edit the help text!"
 } // namespace
 
 Form4::Form4(QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName("Form4");
     setWindowTitle(kCaption);

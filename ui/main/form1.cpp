@@ -1,6 +1,7 @@
 #include "ui/main/form1.h"
 
 #include "cipher/messagecodec.h"
+#include "ui/help/form4.h"
 #include "ui/log/form2.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/textbox.h"
@@ -52,6 +53,7 @@ Form1::Form1(QWidget *parent)
 
     Text1->setText(kFirstResult);
     Image11->hide();
+    m_form4 = new Form4(this);
     m_form2 = std::make_unique<Form2>(this);
     m_form2->show();
     m_form2->hide();
@@ -114,6 +116,7 @@ void Form1::createMenus()
 
     connect(mnuExitItem, &QAction::triggered, this, &Form1::onMnuExitItemTriggered);
     connect(mnuMessageItem, &QAction::triggered, this, &Form1::onMnuMessageItemTriggered);
+    connect(mnuHowItem, &QAction::triggered, this, &Form1::onMnuHowItemTriggered);
 }
 
 void Form1::showWorkingLayout()
@@ -159,4 +162,11 @@ void Form1::onMnuExitItemTriggered()
 void Form1::onMnuMessageItemTriggered()
 {
     Window::showModeless(m_form2.get());
+}
+
+void Form1::onMnuHowItemTriggered()
+{
+    if (!m_form4)
+        m_form4 = new Form4(this);
+    Window::showModeless(m_form4);
 }

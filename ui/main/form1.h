@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
 class Form2;
+class Form4;
 class QAction;
 class QCloseEvent;
 class QLabel;
@@ -31,6 +33,7 @@ private:
     void onDClicked();
     void onMnuExitItemTriggered();
     void onMnuMessageItemTriggered();
+    void onMnuHowItemTriggered();
 
     void createControls();
     void createMenus();
@@ -54,4 +57,6 @@ private:
     QAction *mnuHowItem;
 
     std::unique_ptr<Form2> m_form2;
+    // Closing the help destroys it, which clears this.
+    QPointer<Form4> m_form4;
 };
