@@ -20,7 +20,6 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QWindow>
 
@@ -119,6 +118,7 @@ void tst_Form4::helpTextIsOneLineWithItsOwnBlanks()
     QCOMPARE(HelpText.count(QRegularExpression(QStringLiteral("\\. \\S"))), 3);
     QCOMPARE(HelpText.count(u'.'), 12);
     QCOMPARE(HelpText.size(), 806);
+    // Any other character changed, added or dropped shows here.
     QCOMPARE(QCryptographicHash::hash(HelpText.toUtf8(), QCryptographicHash::Sha256).toHex(),
              QByteArray("74d65733fcccf30dd7c9d2f853d8721700c7582edd55aad88f273d7f7773d668"));
 }
