@@ -3,6 +3,7 @@
 #include "cipher/messagecodec.h"
 #include "ui/help/form4.h"
 #include "ui/log/form2.h"
+#include "ui/textfile/form3.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/textbox.h"
 #include "ui/toolkit/window.h"
@@ -116,6 +117,7 @@ void Form1::createMenus()
 
     connect(mnuExitItem, &QAction::triggered, this, &Form1::onMnuExitItemTriggered);
     connect(mnuMessageItem, &QAction::triggered, this, &Form1::onMnuMessageItemTriggered);
+    connect(mnuTxtItem, &QAction::triggered, this, &Form1::onMnuTxtItemTriggered);
     connect(mnuHowItem, &QAction::triggered, this, &Form1::onMnuHowItemTriggered);
 }
 
@@ -157,6 +159,13 @@ void Form1::onDClicked()
 void Form1::onMnuExitItemTriggered()
 {
     Window::endProgram();
+}
+
+void Form1::onMnuTxtItemTriggered()
+{
+    if (!m_form3)
+        m_form3 = std::make_unique<Form3>(this);
+    Window::showModeless(m_form3.get());
 }
 
 void Form1::onMnuMessageItemTriggered()

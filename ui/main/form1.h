@@ -6,6 +6,7 @@
 #include <memory>
 
 class Form2;
+class Form3;
 class Form4;
 class QAction;
 class QCloseEvent;
@@ -32,6 +33,7 @@ private:
     void onEClicked();
     void onDClicked();
     void onMnuExitItemTriggered();
+    void onMnuTxtItemTriggered();
     void onMnuMessageItemTriggered();
     void onMnuHowItemTriggered();
 
@@ -57,6 +59,8 @@ private:
     QAction *mnuHowItem;
 
     std::unique_ptr<Form2> m_form2;
+    // Created on first use, then kept with its text until the program ends.
+    std::unique_ptr<Form3> m_form3;
     // Closing the help destroys it, which clears this.
     QPointer<Form4> m_form4;
 };

@@ -149,17 +149,17 @@ std::optional<QByteArray> encodeUtf8(QStringView text)
     return bytes;
 }
 
-QString shownName(const QString &fileName)
-{
-    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-}
-
 LoadResult loadFailure(const QString &message)
 {
     return {{}, message};
 }
 
 } // namespace
+
+QString displayName(const QString &fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
 
 Content fromBytes(QByteArrayView bytes)
 {
@@ -200,9 +200,9 @@ LoadResult load(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return loadFailure(QString::fromLatin1(kCannotOpen).arg(shownName(fileName), file.errorString()));
+        return loadFailure(QString::fromLatin1(kCannotOpen).arg(displayName(fileName), file.errorString()));
     const auto readFailure = [&] {
-        return loadFailure(QString::fromLatin1(kCannotRead).arg(shownName(fileName), file.errorString()));
+        return loadFailure(QString::fromLatin1(kCannotRead).arg(displayName(fileName), file.errorString()));
     };
     try {
         const qint64 size = file.size();
@@ -240,7 +240,7 @@ LoadResult load(const QString &fileName)
 QString save(const QString &fileName, QStringView text, Encoding encoding)
 {
     const auto failure = [&](const QString &reason) {
-        return QString::fromLatin1(kCannotSave).arg(shownName(fileName), reason);
+        return QString::fromLatin1(kCannotSave).arg(displayName(fileName), reason);
     };
     std::optional<QByteArray> bytes;
     try {

@@ -41,6 +41,9 @@ struct LoadResult
 
 LoadResult load(const QString &fileName);
 
+// The file's full name as messages show it.
+QString displayName(const QString &fileName);
+
 // Replaces the file atomically: after a failure the old file is intact. Returns the message to
 // show the user, or an empty string when the file was written.
 QString save(const QString &fileName, QStringView text, Encoding encoding);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/textfile/textfile.h"
+
+#include <QMainWindow>
+
+class CommandButton;
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TextBox;
+
+// The text-file window: a whole text file is loaded into `txtFile`, encoded or decoded in
+// place, and saved again. While a long text is transformed the text area is hidden and the
+// wait notice under it shows through. The window is left through its Back button.
+class Form3 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // The main window is the one that Back makes visible again.
+    explicit Form3(QWidget *mainWindow);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onCommand1Clicked();
+    void onCommand2Clicked();
+    void onCommand3Clicked();
+    void onMnuLoadItemTriggered();
+    void onMnuSaveItemTriggered();
+
+    void transformText(QString (*codec)(const QString &), const QString &emptyTextMessage);
+    void showWaitNotice();
+    void hideWaitNotice();
+
+    QLabel *Label1;
+    TextBox *txtFile;
+    CommandButton *Command1;
+    CommandButton *Command2;
+    QPushButton *Command3;
+
+    QMenu *mnuFile;
+    QAction *mnuLoadItem;
+    QAction *mnuSaveItem;
+    // CommonDialog1, the Open dialog, is shown by Dialogs::openFileName for each Load.
+
+    QWidget *m_mainWindow;
+    // Save writes in the encoding the text was loaded with; typed text is saved as UTF-8.
+    TextFile::Encoding m_encoding = TextFile::Encoding::Utf8;
+};
