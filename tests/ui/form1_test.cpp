@@ -1,4 +1,5 @@
 #include "cipher/messagecodec.h"
+#include "tests/ui/intro.h"
 #include "ui/main/form1.h"
 #include "ui/toolkit/textbox.h"
 
@@ -58,6 +59,7 @@ void Form1Test::init()
     m_form1 = std::make_unique<Form1>();
     m_form1->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
+    QVERIFY(endIntro(*m_form1));
 }
 
 void Form1Test::cleanup()

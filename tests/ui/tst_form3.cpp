@@ -1,4 +1,5 @@
 #include "cipher/textcodec.h"
+#include "tests/ui/intro.h"
 #include "ui/main/form1.h"
 #include "ui/textfile/form3.h"
 #include "ui/toolkit/textbox.h"
@@ -660,6 +661,7 @@ void tst_Form3::mainWindowKeepsOneTextFileWindow()
     Form1 form1;
     form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
+    QVERIFY(endIntro(form1));
     const auto textFileWindows = [this] {
         QList<Form3 *> found;
         for (QWidget *window : QApplication::topLevelWidgets())

@@ -1,6 +1,7 @@
 #include "tests/ui/dialoganswer.h"
 #include "ui/help/form4.h"
 #include "ui/help/helptext.h"
+#include "tests/ui/intro.h"
 #include "ui/main/form1.h"
 #include "ui/toolkit/textbox.h"
 
@@ -344,8 +345,7 @@ void tst_Form4::helpMenuShowsAndRecreatesHelp()
 
     form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
-    auto *how = form1.findChild<QAction *>("mnuHowItem");
-    QTRY_VERIFY_WITH_TIMEOUT(how && how->isEnabled() && form1.menuBar()->isVisible(), 10000);
+    QVERIFY(endIntro(form1));
 
     chooseHowToUse(form1);
     QTRY_VERIFY(first && first->isVisible());

@@ -6,11 +6,13 @@
 #include "ui/textfile/form3.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/textbox.h"
+#include "ui/toolkit/twips.h"
 #include "ui/toolkit/window.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <initializer_list>
 
@@ -34,6 +36,10 @@ const QString kHowItem = QStringLiteral("How to use Murmelot");
 
 const QString kIcon = QStringLiteral(":/assets/murmelot.ico");
 const QString kBackground = QStringLiteral(":/assets/background.gif");
+
+// Timer1 ends the intro; Timer2 to Timer10 switch the frames, each at its own period, so
+// from two seconds on several frames show at once.
+constexpr std::array<int, 10> kTimerIntervals = {5000, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800};
 
 constexpr qreal kFontPoints = 8.25;
 // The prompts are two lines in boxes 25 and 33 pixels high; the fallback font needs a
@@ -59,9 +65,7 @@ Form1::Form1(QWidget *parent)
     m_form2->show();
     m_form2->hide();
 
-    // The window is created with its controls and menus hidden, ready for an opening
-    // sequence; the working layout shows them.
-    showWorkingLayout();
+    createIntro();
 }
 
 Form1::~Form1() = default;
@@ -121,14 +125,59 @@ void Form1::createMenus()
     connect(mnuHowItem, &QAction::triggered, this, &Form1::onMnuHowItemTriggered);
 }
 
-void Form1::showWorkingLayout()
+void Form1::createIntro()
+{
+    // The menus and controls are hidden; only the first frame shows.
+    Window::setClientSize(this, 7290, 6210, Window::Border::Fixed);
+    Window::moveTo(this, 1140, 330);
+    for (int i = 0; i < kFrameCount; ++i) {
+        const QString name = QStringLiteral("Image%1").arg(i + 1);
+        Image[i] = new QLabel(centralWidget());
+        Image[i]->setObjectName(name);
+        Image[i]->setPixmap(QPixmap(QStringLiteral(":/assets/intro%1.gif").arg(i + 1)));
+        Image[i]->move(Twips::point(480, 840));
+        Image[i]->adjustSize();
+        Image[i]->setVisible(i == 0);
+    }
+    for (int i = 0; i < kFrameCount; ++i) {
+        Timer[i] = new QTimer(this);
+        Timer[i]->setObjectName(QStringLiteral("Timer%1").arg(i + 1));
+        // The frames change a tenth of a second apart: a coarse timer could reorder them.
+        Timer[i]->setTimerType(Qt::PreciseTimer);
+        Timer[i]->setInterval(kTimerIntervals[i]);
+        if (i == 0)
+            connect(Timer[i], &QTimer::timeout, this, &Form1::onTimer1Timeout);
+        else
+            connect(Timer[i], &QTimer::timeout, this, [this, i] { onFrameTimerTimeout(i + 1); });
+        Timer[i]->start();
+    }
+}
+
+void Form1::onFrameTimerTimeout(int timer)
+{
+    Image[timer - 2]->hide();
+    Image[timer - 1]->show();
+}
+
+void Form1::onTimer1Timeout()
 {
     Image11->show();
+    showWorkingLayout();
+    for (int i = 1; i < kFrameCount; ++i)
+        Timer[i]->stop();
+    for (QLabel *frame : Image)
+        frame->hide();
+    Timer[0]->stop();
+}
+
+void Form1::showWorkingLayout()
+{
     for (QWidget *control : std::initializer_list<QWidget *>{D, E, Label1, Label2, sentence, Text1})
         control->show();
     for (QMenu *menu : {mnuView, mnuFile, mnuTools, mnuHelp})
         Window::setMenuVisible(menu, true);
-    // The client area below the menu bar is the background picture's box.
+    // Sized once the menu bar shows: the client area below it is the background picture's
+    // box. Size and place are set whatever the user did to the window during the intro.
     Window::setClientSize(this, 3720, 3240, Window::Border::Fixed);
     Window::moveTo(this, 200, 200);
     sentence->setFocus();

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <memory>
 
 class Form2;
@@ -13,11 +14,12 @@ class QCloseEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 class TextBox;
 
 // The main window: the user types a message into `sentence`, encodes or decodes it, and
 // copies the result from `Text1`. Its menus open the other windows; closing it ends the
-// program.
+// program. For its first five seconds it shows an animated title instead (the intro).
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -36,10 +38,16 @@ private:
     void onMnuTxtItemTriggered();
     void onMnuMessageItemTriggered();
     void onMnuHowItemTriggered();
+    void onTimer1Timeout();
+    // Timer2 to Timer10: frame `timer` replaces the frame before it.
+    void onFrameTimerTimeout(int timer);
 
     void createControls();
     void createMenus();
+    void createIntro();
     void showWorkingLayout();
+
+    static constexpr int kFrameCount = 10;
 
     QLabel *Image11;
     QPushButton *E;
@@ -48,6 +56,8 @@ private:
     TextBox *sentence;
     QLabel *Label2;
     TextBox *Text1;
+    std::array<QLabel *, kFrameCount> Image; // Image1 to Image10, the intro's frames
+    std::array<QTimer *, kFrameCount> Timer; // Timer1 to Timer10
 
     QMenu *mnuFile;
     QAction *mnuExitItem;
