@@ -85,6 +85,11 @@ struct CodecCase
     QString (*decode)(const QString &);
 };
 
+void PrintTo(const CodecCase &codec, std::ostream *out)
+{
+    *out << codec.name;
+}
+
 class EveryCodec : public testing::TestWithParam<CodecCase>
 {
 };
