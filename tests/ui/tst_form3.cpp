@@ -171,6 +171,7 @@ private slots:
     void loadAndSaveKeepEveryByte_data();
     void loadAndSaveKeepEveryByte();
     void typedTextIsSavedAsUtf8();
+    void editsAfterLoadAreUsed();
     void saveWithoutANameWritesNothing_data();
     void saveWithoutANameWritesNothing();
     void saveAsksBeforeReplacingAFile_data();
@@ -438,6 +439,25 @@ void tst_Form3::typedTextIsSavedAsUtf8()
     QTest::sendKeyEvent(QTest::Click, txtFile, Qt::Key_Eacute, QStringLiteral(u"\u00E9"), Qt::NoModifier);
     save(QStringLiteral("typed.txt"));
     QCOMPARE(readFile(m_dir.filePath(QStringLiteral("typed.txt"))), QByteArray("caf\xC3\xA9\r\n"));
+}
+
+// Save, Encode and Decode use the text as the user left it, not as it was loaded or set.
+void tst_Form3::editsAfterLoadAreUsed()
+{
+    writeFile(m_dir.filePath(QStringLiteral("in.txt")), "one\r\n");
+    load(m_dir.filePath(QStringLiteral("in.txt")));
+    QTest::keyClick(txtFile, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(txtFile, QStringLiteral("two"));
+    save(QStringLiteral("edited.txt"));
+    QCOMPARE(readFile(m_dir.filePath(QStringLiteral("edited.txt"))), QByteArray("one\r\ntwo\r\n"));
+
+    QTest::mouseClick(Command1, Qt::LeftButton);
+    const QString encoded = TextCodec::encodeText(QStringLiteral("one\r\ntwo"));
+    QCOMPARE(txtFile->text(), encoded);
+    QTest::keyClick(txtFile, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(txtFile, QStringLiteral("x"));
+    QTest::mouseClick(Command2, Qt::LeftButton);
+    QCOMPARE(txtFile->text(), TextCodec::decodeText(encoded + u'x'));
 }
 
 void tst_Form3::saveWithoutANameWritesNothing_data()

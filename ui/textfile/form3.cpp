@@ -82,6 +82,7 @@ Form3::Form3(QWidget *mainWindow)
     connect(Command3, &QPushButton::clicked, this, &Form3::onCommand3Clicked);
     connect(mnuLoadItem, &QAction::triggered, this, &Form3::onMnuLoadItemTriggered);
     connect(mnuSaveItem, &QAction::triggered, this, &Form3::onMnuSaveItemTriggered);
+    connect(txtFile, &TextBox::changed, this, &Form3::forgetPlacedText);
 }
 
 void Form3::closeEvent(QCloseEvent *event)
@@ -126,7 +127,7 @@ void Form3::onMnuLoadItemTriggered()
         Dialogs::showMessage(this, loaded.error);
         return;
     }
-    txtFile->setText(loaded.content.text);
+    placeText(loaded.content.text);
     m_encoding = loaded.content.encoding;
 }
 
@@ -137,14 +138,14 @@ void Form3::onMnuSaveItemTriggered()
         return;
     if (QFileInfo(fileName).isFile() && !askYesNo(this, kReplaceQuestion.arg(TextFile::displayName(fileName))))
         return;
-    const QString error = TextFile::save(fileName, txtFile->text(), m_encoding);
+    const QString error = TextFile::save(fileName, currentText(), m_encoding);
     if (!error.isEmpty())
         Dialogs::showMessage(this, error);
 }
 
 void Form3::transformText(QString (*codec)(const QString &), const QString &emptyTextMessage)
 {
-    QString text = txtFile->text();
+    QString text = currentText();
     if (text.isEmpty()) {
         hideWaitNotice();
         Dialogs::showMessage(this, emptyTextMessage);
@@ -152,9 +153,28 @@ void Form3::transformText(QString (*codec)(const QString &), const QString &empt
     }
     // A click from the keyboard comes without a mouse press, so the notice may not show yet.
     showWaitNotice();
+    forgetPlacedText(); // so the old text is freed before the new one is placed
     text = codec(text);
-    txtFile->setText(text);
+    placeText(text);
     hideWaitNotice();
+}
+
+QString Form3::currentText() const
+{
+    return m_textIsPlaced ? m_placedText : txtFile->text();
+}
+
+void Form3::placeText(const QString &text)
+{
+    txtFile->setText(text);
+    m_placedText = text;
+    m_textIsPlaced = true;
+}
+
+void Form3::forgetPlacedText()
+{
+    m_placedText.clear();
+    m_textIsPlaced = false;
 }
 
 void Form3::showWaitNotice()
