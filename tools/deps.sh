@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a group of tasks needs, skipping the ones already there.
-# Usage: tools/deps.sh build|test
+# Usage: tools/deps.sh build|test|assets
 set -euo pipefail
 
 build=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core)
 test=("${build[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       xvfb xdotool xclip imagemagick desktop-file-utils appstream dpkg-dev file)
+assets=(imagemagick fonts-urw-base35 fonts-dejavu-core)
 
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;
     test)  wanted=("${test[@]}") ;;
-    *) echo "usage: $0 build|test" >&2; exit 2 ;;
+    assets) wanted=("${assets[@]}") ;;
+    *) echo "usage: $0 build|test|assets" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,28 +1,15 @@
 #!/usr/bin/env bash
 # Regenerates every picture in assets/ from Debian packages (ImageMagick and fonts).
-#   assets/intro1.gif .. intro10.gif   431 x 255 interlaced GIF frames of the 3-D title (Part 2.2)
-#   assets/background.gif              640 x 480 abstract picture in orange, yellow and black (Part 2.1)
-#   assets/murmelot.ico                32 x 32, 16 colours: the title in red letters on black (Part 2.1)
+#   assets/intro1.gif .. intro10.gif   431 x 255 interlaced GIF frames of the 3-D title
+#   assets/background.gif              640 x 480 abstract picture in orange, yellow and black
+#   assets/murmelot.ico                32 x 32, 16 colours: the title in red letters on black
 #   assets/icons/murmelot-N.png         the same design for the hicolor icon theme (N = 32 48 64 128 256)
-#   assets/help.ico                    notepad page, 32 x 32 and 16 x 16, 16 colours (Part 5.1)
+#   assets/help.ico                    notepad page, 32 x 32 and 16 x 16, 16 colours
 # Usage: tools/make-assets.sh        (installs missing packages when run as root)
 # The output is deterministic: running it again gives byte-identical files.
 set -euo pipefail
 
-packages=(imagemagick fonts-urw-base35 fonts-dejavu-core)
-missing=()
-for pkg in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if [ ${#missing[@]} -ne 0 ]; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing packages: ${missing[*]}; run as root or install them first." >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$(dirname "${BASH_SOURCE[0]}")/deps.sh" assets
 
 TITLE_FONT=/usr/share/fonts/opentype/urw-base35/URWBookman-Demi.otf   # fonts-urw-base35
 ICON_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf        # fonts-dejavu-core
