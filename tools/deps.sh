@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a group of tasks needs, skipping the ones already there.
-# Usage: tools/deps.sh build|test|assets
+# Usage: tools/deps.sh build|test|e2e|assets
 set -euo pipefail
 
 build=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core)
-test=("${build[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-      xvfb xdotool xclip imagemagick desktop-file-utils appstream dpkg-dev file)
+# The end-to-end test: an X server, a window manager, input events, clipboard and screenshots.
+e2e=(xvfb openbox x11-utils xdotool xclip imagemagick)
+test=("${build[@]}" "${e2e[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+      desktop-file-utils appstream dpkg-dev file)
 assets=(imagemagick fonts-urw-base35 fonts-dejavu-core)
 
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;
     test)  wanted=("${test[@]}") ;;
+    e2e)   wanted=("${e2e[@]}") ;;
     assets) wanted=("${assets[@]}") ;;
-    *) echo "usage: $0 build|test|assets" >&2; exit 2 ;;
+    *) echo "usage: $0 build|test|e2e|assets" >&2; exit 2 ;;
 esac
 
 missing=()

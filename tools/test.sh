@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds The Murmelot and runs every test: the unit and UI tests with g++, the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer with clang, and a bounded fuzzing run.
+# under AddressSanitizer and UndefinedBehaviorSanitizer with clang, the install and package
+# checks, the end-to-end test on an X display, and a bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
@@ -16,6 +17,9 @@ ctest --test-dir build/gcc --output-on-failure -j "$jobs"
 
 echo "== install and package checks"
 tests/package/check-package.sh build/gcc
+
+echo "== end-to-end test on an X display (screenshots in build/e2e-screenshots)"
+tests/e2e/run-e2e.sh build/gcc
 
 echo "== clang sanitizer build and tests"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
