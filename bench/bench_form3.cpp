@@ -3,8 +3,10 @@
 // QPlainTextEdit::setPlainText of the same text in a box of the same size. A summary gives each
 // step's ratio to the floor and the peak memory of the run.
 
+#include "cipher/textcodec.h"
 #include "ui/textfile/form3.h"
 #include "ui/textfile/textfile.h"
+#include "ui/toolkit/textbox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +32,7 @@
 
 namespace {
 
-// ASCII prose in CR LF lines of about 70 characters, exactly as large as a file may be.
+// ASCII prose in CR LF lines of 70 to 130 characters, exactly as large as a file may be.
 QByteArray fileBytes()
 {
     const char *const sentences[] = {
@@ -55,30 +57,40 @@ QByteArray fileBytes()
     return bytes + "\r\n";
 }
 
+// The text box skips a text equal to the one it holds, so every step, the floor included,
+// replaces the whole text by another one: the file and its encoded form take turns.
 struct Fixture
 {
     QTemporaryDir dir;
-    QString fileName = dir.filePath(QStringLiteral("large.txt"));
+    QString fileNames[2] = {dir.filePath(QStringLiteral("plain.txt")), dir.filePath(QStringLiteral("encoded.txt"))};
     QString savedName = dir.filePath(QStringLiteral("saved.txt"));
-    QString text;
+    QString texts[2];
     QWidget mainWindow;
     Form3 form3{&mainWindow};
 
     Fixture()
     {
-        const QByteArray bytes = fileBytes();
-        QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(fileName));
-        text = QString::fromLatin1(bytes);
+        const QByteArray plain = fileBytes();
+        texts[0] = QString::fromLatin1(plain);
+        texts[1] = TextCodec::encodeText(texts[0]);
+        for (int i = 0; i < 2; ++i) {
+            const QByteArray bytes = i == 0 ? plain : texts[1].toUtf8();
+            QFile file(fileNames[i]);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                qFatal("cannot write %s", qPrintable(fileNames[i]));
+        }
         form3.show();
     }
 };
 
+// Made on first use and destroyed before the application object.
+std::unique_ptr<Fixture> g_fixture;
+
 Fixture &fixture()
 {
-    static Fixture f;
-    return f;
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
 }
 
 // Answers the next modal dialog of type Dialog from a timer while the window waits in it.
@@ -113,6 +125,8 @@ long peakMemoryMiB()
     return usage.ru_maxrss / 1024;
 }
 
+const char *const kFloor = "floor: setPlainText";
+const char *const kTextBox = "(TextBox::setText)";
 std::map<std::string, double> g_seconds;
 
 template <typename Step>
@@ -120,9 +134,10 @@ void measure(benchmark::State &state, const char *name, Step step)
 {
     Fixture &f = fixture();
     double total = 0;
+    int turn = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        step(f);
+        step(f, turn++ % 2);
         QApplication::processEvents(); // the painting that follows belongs to the step
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -130,46 +145,65 @@ void measure(benchmark::State &state, const char *name, Step step)
     state.counters["peak_MiB"] = double(peakMemoryMiB());
 }
 
+void load(Fixture &f, int turn)
+{
+    answerNextDialog<QFileDialog>([&f, turn](QFileDialog *dialog) {
+        dialog->selectFile(f.fileNames[turn]);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    trigger("mnuLoadItem");
+}
+
+// A box of txtFile's size and scroll bars beside the window, given the two texts in turn.
+template <typename Box, typename Set>
+void measureBox(benchmark::State &state, const char *name, Box &box, Set set)
+{
+    Fixture &f = fixture();
+    box.setParent(&f.mainWindow);
+    box.setGeometry(f.form3.findChild<QWidget *>(QStringLiteral("txtFile"))->geometry());
+    f.mainWindow.show();
+    set(box, f.texts[1]);
+    QApplication::processEvents();
+    measure(state, name, [&box, set](Fixture &f, int turn) { set(box, f.texts[turn]); });
+    f.mainWindow.hide();
+}
+
 void BM_FloorSetPlainText(benchmark::State &state)
 {
-    measure(state, "floor: setPlainText", [](Fixture &f) {
-        static QPlainTextEdit *edit = [&f] {
-            auto *e = new QPlainTextEdit(&f.mainWindow);
-            e->setGeometry(f.form3.findChild<QWidget *>(QStringLiteral("txtFile"))->geometry());
-            e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            e->setLineWrapMode(QPlainTextEdit::NoWrap);
-            f.mainWindow.show();
-            return e;
-        }();
-        edit->setPlainText(f.text);
-    });
+    QPlainTextEdit edit;
+    edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    measureBox(state, kFloor, edit, [](QPlainTextEdit &box, const QString &text) { box.setPlainText(text); });
+}
+
+// Not a step of the window: the share of the text box that every step showing a text pays.
+void BM_TextBoxSetText(benchmark::State &state)
+{
+    TextBox box(nullptr, TextBox::ScrollBars::Both);
+    measureBox(state, kTextBox, box, [](TextBox &box, const QString &text) { box.setText(text); });
 }
 
 void BM_Load(benchmark::State &state)
 {
-    measure(state, "Load", [](Fixture &f) {
-        answerNextDialog<QFileDialog>([&f](QFileDialog *dialog) {
-            dialog->selectFile(f.fileName);
-            static_cast<QDialog *>(dialog)->accept();
-        });
-        trigger("mnuLoadItem");
-    });
+    load(fixture(), 1);
+    QApplication::processEvents();
+    measure(state, "Load", load);
 }
 
 void BM_Encode(benchmark::State &state)
 {
-    measure(state, "Encode", [](Fixture &) { click("Command1"); });
+    measure(state, "Encode", [](Fixture &, int) { click("Command1"); });
 }
 
 void BM_Decode(benchmark::State &state)
 {
-    measure(state, "Decode", [](Fixture &) { click("Command2"); });
+    measure(state, "Decode", [](Fixture &, int) { click("Command2"); });
 }
 
 void BM_Save(benchmark::State &state)
 {
-    measure(state, "Save", [](Fixture &f) {
+    measure(state, "Save", [](Fixture &f, int) {
         QFile::remove(f.savedName);
         answerNextDialog<QInputDialog>([&f](QInputDialog *dialog) {
             dialog->setTextValue(f.savedName);
@@ -184,6 +218,7 @@ void BM_Save(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_FloorSetPlainText)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TextBoxSetText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -197,10 +232,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_fixture.reset();
 
-    const double floor = g_seconds["floor: setPlainText"];
+    const double floor = g_seconds[kFloor];
     std::printf("\n%-22s %10s %14s\n", "step", "seconds", "ratio to floor");
-    for (const char *name : {"floor: setPlainText", "Load", "Encode", "Decode", "Save"})
+    for (const char *name : {kFloor, kTextBox, "Load", "Encode", "Decode", "Save"})
         if (g_seconds.count(name))
             std::printf("%-22s %10.3f %14.2f\n", name, g_seconds[name], floor > 0 ? g_seconds[name] / floor : 0.0);
     std::printf("peak memory: %ld MiB\n", peakMemoryMiB());

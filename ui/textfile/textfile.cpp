@@ -78,7 +78,7 @@ qsizetype countLoneCrs(QByteArrayView bytes)
     qsizetype count = 0;
     const char *at = bytes.data();
     const char *const end = at + bytes.size();
-    while ((at = static_cast<const char *>(std::memchr(at, '\r', end - at)))) {
+    while (at != end && (at = static_cast<const char *>(std::memchr(at, '\r', end - at)))) {
         ++at;
         if (at == end || *at != '\n')
             ++count;
