@@ -273,7 +273,9 @@ void tst_Form3::controlsAreInPlace()
     QCOMPARE(Label1->text(), QStringLiteral("Please wait while I encode/decode your .txt file. Thank you."));
     QCOMPARE(Command1->text(), QStringLiteral("Encode"));
     QCOMPARE(Command2->text(), QStringLiteral("Decode"));
-    QCOMPARE(Command3->text(), QStringLiteral("Back to Normal Messages"));
+    // Shown on two lines, since it is wider than its button.
+    QCOMPARE(Command3->text().simplified(), QStringLiteral("Back to Normal Messages"));
+    QVERIFY(Command3->sizeHint().width() <= Command3->width());
     QCOMPARE(txtFile->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(txtFile->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(!txtFile->isReadOnly());

@@ -20,7 +20,8 @@ const QString kCaption = QStringLiteral("Text File Murmelot");
 const QString kWaitNotice = QStringLiteral("Please wait while I encode/decode your .txt file. Thank you.");
 const QString kEncode = QStringLiteral("Encode");
 const QString kDecode = QStringLiteral("Decode");
-const QString kBack = QStringLiteral("Back to Normal Messages");
+// Wider than its button, the caption is shown on two lines, as the original's button wrapped it.
+const QString kBack = QStringLiteral("Back to Normal\nMessages");
 const QString kFileMenu = QStringLiteral("File");
 const QString kLoadItem = QStringLiteral("Load");
 const QString kSaveItem = QStringLiteral("Save");
