@@ -60,6 +60,8 @@ readonly messages=(
     'ABCDEFGHIJKLMNOPQRSTUVWXYZ, abcdefghijklmnopqrstuvwxyz, ABCDEFGHIJKLMNOPQRSTUVWXYZ "Quoted" 123 é!'
     $'Meet me at NOON\ntomorrow, by the "old" mill\n\nZoo, Quay, Jinx'
 )
+# Keys typed as they are on a European keyboard (X keysym names).
+readonly accented_keysyms=(eacute)
 readonly fixture=letter.txt
 
 scratch=$(mktemp -d)
@@ -255,8 +257,8 @@ copy_and_compare() { # window menu-bar-height control expected-file what
     until clipboard_matches; do
         check_alive
         if ((SECONDS >= deadline)); then
-            echo "   expected: $(od -An -c "$expected" | tr -s ' ' | head -c 600)" >&2
-            echo "   copied:   $(od -An -c "$copied" | tr -s ' ' | head -c 600)" >&2
+            echo "   expected: $(od -An -c "$expected" | tr -s ' \n' ' ' | head -c 600)" >&2
+            echo "   copied:   $(od -An -c "$copied" | tr -s ' \n' ' ' | head -c 600)" >&2
             fail "$5: the text copied from $3 is not the expected one"
         fi
         sleep 0.2
@@ -311,6 +313,14 @@ wm_ready() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 wait_for "the window manager to start" wm_ready
+# A key of its own for each accented letter the messages hold, as a European keyboard has.
+# Without one xdotool remaps a spare key for each such letter while typing, and a busy
+# program may read that key after the map has been put back.
+for keysym in "${accented_keysyms[@]}"; do
+    spare=$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 { print $2; exit }')
+    [ -n "$spare" ] || fail "no spare key for $keysym"
+    xmodmap -e "keycode $spare = $keysym" || fail "cannot map a key to $keysym"
+done
 
 step "starting $program"
 mkdir "$scratch/files"
