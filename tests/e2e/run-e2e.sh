@@ -12,7 +12,9 @@
 #   PROGRAM    the program to drive; BUILD_DIR/murmelot by default (/usr/bin/murmelot tests
 #              the installed package)
 # Screenshots go to build/e2e-screenshots, or to $MURMELOT_E2E_SCREENSHOTS.
-set -euo pipefail
+set -Eeuo pipefail
+# A failing command (pipes included) ends the test, never silently.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND failed" >&2' ERR
 
 if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -x "$1/tests/e2e/e2e_encode" ]; then
     echo "usage: $0 BUILD_DIR [PROGRAM] (BUILD_DIR must hold tests/e2e/e2e_encode)" >&2
@@ -25,6 +27,8 @@ program=$(realpath "${2:-$1/murmelot}")
 shots=$(realpath -m "${MURMELOT_E2E_SCREENSHOTS:-$source_dir/../../build/e2e-screenshots}")
 
 "$source_dir/../../tools/deps.sh" e2e
+# Only the display this test starts is used.
+unset DISPLAY
 
 # Every wait ends with a failure after this many seconds; a loaded machine needs far less.
 readonly timeout=30
@@ -158,7 +162,7 @@ find_window() { # caption
 new_window_of() { # description windows-before
     local before=$2
     new_window() {
-        window=$(comm -13 <(echo "$before") <(visible_windows) | head -n 1)
+        window=$(comm -13 <(echo "$before") <(visible_windows) | sed -n 1p)
         [ -n "$window" ]
     }
     wait_for "$1" new_window
@@ -284,7 +288,7 @@ choose_menu_item() { # window menu-bar-height title-index item-fraction name scr
     screenshot "$6"
     click_at "$menu" $((w / 2)) $(awk -v h="$h" -v f="$4" 'BEGIN { printf "%d", h * f }')
     menu_closed() {
-        ! visible_windows | grep -qx "$menu"
+        ! visible_windows | grep -x "$menu" >/dev/null
     }
     wait_for "the menu of $5 to close" menu_closed
 }
@@ -310,14 +314,14 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
 started+=($!)
 wm_ready() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null
 }
 wait_for "the window manager to start" wm_ready
 # A key of its own for each accented letter the messages hold, as a European keyboard has.
 # Without one xdotool remaps a spare key for each such letter while typing, and a busy
 # program may read that key after the map has been put back.
 for keysym in "${accented_keysyms[@]}"; do
-    spare=$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 { print $2; exit }')
+    spare=$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 && !spare { spare = $2 } END { print spare }')
     [ -n "$spare" ] || fail "no spare key for $keysym"
     xmodmap -e "keycode $spare = $keysym" || fail "cannot map a key to $keysym"
 done
@@ -327,7 +331,9 @@ mkdir "$scratch/files"
 cp "$source_dir/$fixture" "$scratch/files/"
 (
     cd "$scratch/files"
-    unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+    # Qt's own widgets and dialogs, whatever desktop the test was started from.
+    unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+        XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
     QT_QPA_PLATFORM=xcb exec "$program"
 ) >"$scratch/murmelot.log" 2>&1 &
 murmelot=$!
@@ -433,7 +439,7 @@ xdotool type --delay 15 "$scratch/files/$fixture"
 screenshot 08-open-dialog "$dialog"
 xdotool key Return
 dialog_closed() {
-    ! visible_windows | grep -qx "$dialog"
+    ! visible_windows | grep -x "$dialog" >/dev/null
 }
 wait_for "the Open dialog to close" dialog_closed
 # Every line of the file is followed by CR LF in the loaded text.
