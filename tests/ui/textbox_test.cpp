@@ -83,6 +83,13 @@ void TextBoxTest::setTextReadsBackExactly()
     m_box->setProperty("text", text);
     QCOMPARE(m_box->text(), text);
     QCOMPARE(m_box->property("text").toString(), text);
+
+    // The document behind it holds the same lines: an edit that is taken back again
+    // leaves every line break as it was.
+    m_box->moveCursor(QTextCursor::End);
+    QTest::keyClick(m_box->viewport(), Qt::Key_X);
+    QTest::keyClick(m_box->viewport(), Qt::Key_Backspace);
+    QCOMPARE(m_box->text(), text);
 }
 
 void TextBoxTest::editKeepsOtherLineBreaks_data()

@@ -10,24 +10,93 @@ namespace {
 
 // How the document stands for a line break: a paragraph separator between blocks, or a
 // line separator inside a block (Shift+Enter, or one set by the program).
-bool isSeparator(QChar c)
+bool isSeparator(char16_t c)
 {
     return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
 qsizetype separatorsIn(QStringView text)
 {
-    return std::count_if(text.begin(), text.end(), isSeparator);
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return isSeparator(c.unicode()); });
 }
 
 // The characters the document turns into a new block when they are set as its text.
-bool startsNewBlock(QChar c)
+bool startsNewBlock(char16_t c)
 {
     return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == u'\xfdd0'
         || c == u'\xfdd1';
 }
 
-const QString kTypedLineBreak = QStringLiteral("\r\n");
+// Only these characters need a second look when a text is split into lines.
+bool mayBreakLine(char16_t c)
+{
+    return c <= u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c >= u'\xfdd0';
+}
+
+// Stands for CR LF among the recorded line breaks; every other break is recorded as itself.
+constexpr char16_t kCrLf = 0;
+
+const char16_t *units(const QString &text)
+{
+    return reinterpret_cast<const char16_t *>(text.constData());
+}
+
+char16_t *units(QString &text)
+{
+    return reinterpret_cast<char16_t *>(text.data());
+}
+
+// What the document shows for an exact text, one separator per line break, and the form of
+// each line break.
+void split(const QString &text, QString &shown, QString &breaks)
+{
+    const qsizetype n = text.size();
+    const char16_t *in = units(text);
+    shown.resize(n);
+    char16_t *out = units(shown);
+    breaks.clear();
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (!mayBreakLine(c)) {
+            out[w++] = c;
+        } else if (c == u'\r' && i + 1 < n && in[i + 1] == u'\n') {
+            breaks += QChar(kCrLf);
+            out[w++] = QChar::ParagraphSeparator;
+            ++i;
+        } else if (startsNewBlock(c)) {
+            breaks += QChar(c);
+            out[w++] = QChar::ParagraphSeparator;
+        } else {
+            if (c == QChar::LineSeparator)
+                breaks += QChar(c);
+            out[w++] = c;
+        }
+    }
+    shown.truncate(w);
+}
+
+// The inverse of split().
+QString join(const QString &shown, const QString &breaks)
+{
+    const qsizetype crLfs = breaks.count(QChar(kCrLf));
+    QString text(shown.size() + crLfs, Qt::Uninitialized);
+    char16_t *out = units(text);
+    qsizetype w = 0;
+    qsizetype next = 0;
+    for (const QChar shownChar : shown) {
+        const char16_t c = shownChar.unicode();
+        if (!isSeparator(c) || next == breaks.size()) {
+            out[w++] = c;
+        } else if (const char16_t form = breaks.at(next++).unicode(); form == kCrLf) {
+            out[w++] = u'\r';
+            out[w++] = u'\n';
+        } else {
+            out[w++] = form;
+        }
+    }
+    return text;
+}
 
 } // namespace
 
@@ -47,16 +116,11 @@ TextBox::TextBox(QWidget *parent, ScrollBars scrollBars)
 
 QString TextBox::text() const
 {
-    QString text;
-    text.reserve(m_shown.size() + m_breaks.size());
-    qsizetype next = 0;
-    for (QChar c : m_shown) {
-        if (isSeparator(c) && next < m_breaks.size())
-            text += m_breaks.at(next++);
-        else
-            text += c;
+    if (!m_textCurrent) {
+        m_text = join(m_shown, m_breaks);
+        m_textCurrent = true;
     }
-    return text;
+    return m_text;
 }
 
 void TextBox::setText(const QString &text)
@@ -64,32 +128,16 @@ void TextBox::setText(const QString &text)
     if (text == this->text())
         return;
 
-    // Give the document one separator per line break and remember each break's own form.
-    QString shown;
-    QStringList breaks;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-            breaks += kTypedLineBreak;
-            shown += QChar::ParagraphSeparator;
-            ++i;
-        } else if (startsNewBlock(c)) {
-            breaks += QString(c);
-            shown += QChar::ParagraphSeparator;
-        } else {
-            if (c == QChar::LineSeparator)
-                breaks += QString(c);
-            shown += c;
-        }
-    }
-
+    // The document makes a block break of CR LF, lone CR and lone LF alike; the exact text
+    // is kept beside it.
     m_settingText = true;
-    setPlainText(shown);
+    setPlainText(text);
     m_settingText = false;
-    m_shown = document()->toRawText();
-    Q_ASSERT(m_shown == shown);
-    m_breaks = breaks;
+    m_text = text;
+    m_textCurrent = true;
+    m_shown.clear();
+    m_breaks.clear();
+    m_shownCurrent = false;
     m_edit = {};
     emit changed();
 }
@@ -129,6 +177,11 @@ void TextBox::onTextChanged()
     if (m_settingText)
         return;
 
+    if (!m_shownCurrent) {
+        split(m_text, m_shown, m_breaks);
+        m_shownCurrent = true;
+        Q_ASSERT(separatorsIn(m_shown) >= m_breaks.size());
+    }
     const QString shown = document()->toRawText();
     const qsizetype oldSize = m_shown.size();
     const qsizetype newSize = shown.size();
@@ -161,9 +214,8 @@ void TextBox::onTextChanged()
     const qsizetype removed = separatorsIn(QStringView(m_shown).sliced(begin, oldEnd - begin));
     const qsizetype added = separatorsIn(QStringView(shown).sliced(begin, newEnd - begin));
     Q_ASSERT(first + removed <= m_breaks.size());
-    m_breaks.remove(first, removed);
-    for (qsizetype i = 0; i < added; ++i)
-        m_breaks.insert(first, kTypedLineBreak);
+    m_breaks.replace(first, removed, QString(added, QChar(kCrLf)));
     m_shown = shown;
+    m_textCurrent = false;
     emit changed();
 }

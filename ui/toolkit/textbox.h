@@ -37,10 +37,16 @@ private:
     void onDocumentContentsChange(int position, int charsRemoved, int charsAdded);
     void onTextChanged();
 
+    // The exact text. After a user edit it is rebuilt from the document when next asked for.
+    mutable QString m_text;
+    mutable bool m_textCurrent = true;
+
     // The document's text as last seen, one separator character for each line break, and
-    // the exact form of each of those line breaks, in order.
+    // the form of each of those line breaks, in order. Worked out from the exact text only
+    // when the user first edits it, so setting and reading a large text stays cheap.
     QString m_shown;
-    QStringList m_breaks;
+    QString m_breaks;
+    bool m_shownCurrent = true;
 
     // Where the document last reported an edit: its position, and the length the edited
     // range had before and has after. Qt may report more than really changed.
