@@ -246,7 +246,9 @@ dark_runs() { # image x y w h axis gap
 }
 
 # Selects all of a text box's text with Ctrl+A and copies it with Ctrl+C, then waits until the
-# clipboard holds the expected text (a file). On X11 a copied line break is LF.
+# clipboard holds the expected text (a file). On X11 a copied line break is LF, so CR LF is
+# compared as LF; a line break held in another form still shows, in the encoding that follows
+# it, since its CR takes a cycle position there.
 copy_and_compare() { # window menu-bar-height control expected-file what
     local expected=$scratch/expected copied=$scratch/copied
     sed 's/\r$//' "$4" >"$expected"
@@ -286,7 +288,7 @@ choose_menu_item() { # window menu-bar-height title-index item-fraction name scr
     local menu=$window
     geometry "$menu"
     screenshot "$6"
-    click_at "$menu" $((w / 2)) $(awk -v h="$h" -v f="$4" 'BEGIN { printf "%d", h * f }')
+    click_at "$menu" $((w / 2)) "$(awk -v h="$h" -v f="$4" 'BEGIN { printf "%d", h * f }')"
     menu_closed() {
         ! visible_windows | grep -x "$menu" >/dev/null
     }
@@ -304,7 +306,8 @@ has_display() {
     [ -s "$scratch/display" ]
 }
 wait_for "Xvfb to choose a display" has_display
-export DISPLAY=":$(head -n 1 "$scratch/display")"
+DISPLAY=":$(head -n 1 "$scratch/display")"
+export DISPLAY
 echo "   display $DISPLAY"
 
 # Private settings folders, so nothing of the user's desktop takes part or is changed.
@@ -462,6 +465,8 @@ ended() {
 wait_for "the program to end" ended
 status=0
 wait "$murmelot" || status=$?
+# Reaped, so its number may belong to someone else now: not ours to end any more.
+started=("${started[@]:0:2}")
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 
 echo "== end-to-end test passed; screenshots in $shots"
