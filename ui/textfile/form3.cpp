@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -33,12 +32,6 @@ const QString kReplaceQuestion = QStringLiteral("The file %1 already exists.\nDo
 
 constexpr qreal kFontPoints = 8.25;
 constexpr qreal kWaitNoticePoints = 15;
-
-// A Yes/No question captioned with the application's title, like every message box.
-bool askYesNo(QWidget *parent, const QString &question)
-{
-    return QMessageBox::question(parent, Dialogs::kApplicationTitle, question) == QMessageBox::Yes;
-}
 
 } // namespace
 
@@ -83,7 +76,6 @@ Form3::Form3(QWidget *mainWindow)
     connect(Command3, &QPushButton::clicked, this, &Form3::onCommand3Clicked);
     connect(mnuLoadItem, &QAction::triggered, this, &Form3::onMnuLoadItemTriggered);
     connect(mnuSaveItem, &QAction::triggered, this, &Form3::onMnuSaveItemTriggered);
-    connect(txtFile, &TextBox::changed, this, &Form3::forgetPlacedText);
 }
 
 void Form3::closeEvent(QCloseEvent *event)
@@ -128,7 +120,7 @@ void Form3::onMnuLoadItemTriggered()
         Dialogs::showMessage(this, loaded.error);
         return;
     }
-    placeText(loaded.content.text);
+    txtFile->setText(loaded.content.text);
     m_encoding = loaded.content.encoding;
 }
 
@@ -137,16 +129,16 @@ void Form3::onMnuSaveItemTriggered()
     const QString fileName = Dialogs::askText(this, kSavePrompt);
     if (fileName.isEmpty())
         return;
-    if (QFileInfo(fileName).isFile() && !askYesNo(this, kReplaceQuestion.arg(TextFile::displayName(fileName))))
+    if (QFileInfo(fileName).isFile() && !Dialogs::askYesNo(this, kReplaceQuestion.arg(TextFile::displayName(fileName))))
         return;
-    const QString error = TextFile::save(fileName, currentText(), m_encoding);
+    const QString error = TextFile::save(fileName, txtFile->text(), m_encoding);
     if (!error.isEmpty())
         Dialogs::showMessage(this, error);
 }
 
 void Form3::transformText(QString (*codec)(const QString &), const QString &emptyTextMessage)
 {
-    QString text = currentText();
+    const QString text = txtFile->text();
     if (text.isEmpty()) {
         hideWaitNotice();
         Dialogs::showMessage(this, emptyTextMessage);
@@ -154,28 +146,8 @@ void Form3::transformText(QString (*codec)(const QString &), const QString &empt
     }
     // A click from the keyboard comes without a mouse press, so the notice may not show yet.
     showWaitNotice();
-    forgetPlacedText(); // so the old text is freed before the new one is placed
-    text = codec(text);
-    placeText(text);
+    txtFile->setText(codec(text));
     hideWaitNotice();
-}
-
-QString Form3::currentText() const
-{
-    return m_textIsPlaced ? m_placedText : txtFile->text();
-}
-
-void Form3::placeText(const QString &text)
-{
-    txtFile->setText(text);
-    m_placedText = text;
-    m_textIsPlaced = true;
-}
-
-void Form3::forgetPlacedText()
-{
-    m_placedText.clear();
-    m_textIsPlaced = false;
 }
 
 void Form3::showWaitNotice()

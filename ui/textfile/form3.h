@@ -35,9 +35,6 @@ private:
     void onMnuSaveItemTriggered();
 
     void transformText(QString (*codec)(const QString &), const QString &emptyTextMessage);
-    QString currentText() const;
-    void placeText(const QString &text);
-    void forgetPlacedText();
     void showWaitNotice();
     void hideWaitNotice();
 
@@ -53,10 +50,6 @@ private:
     // CommonDialog1, the Open dialog, is shown by Dialogs::openFileName for each Load.
 
     QWidget *m_mainWindow;
-    // The text last placed in txtFile, kept until the user edits it: reading a long text back
-    // out of the box costs about as much as placing it there.
-    QString m_placedText;
-    bool m_textIsPlaced = false;
     // Save writes in the encoding the text was loaded with; typed text is saved as UTF-8.
     TextFile::Encoding m_encoding = TextFile::Encoding::Utf8;
 };

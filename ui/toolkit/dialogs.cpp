@@ -13,6 +13,11 @@ void showMessage(QWidget *parent, const QString &message)
     box.exec();
 }
 
+bool askYesNo(QWidget *parent, const QString &question)
+{
+    return QMessageBox::question(parent, kApplicationTitle, question) == QMessageBox::Yes;
+}
+
 QString askText(QWidget *parent, const QString &question)
 {
     bool ok = false;

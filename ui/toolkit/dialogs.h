@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dist/versioninfo.h"
+
 #include <QString>
 
 class QWidget;
@@ -7,10 +9,13 @@ class QWidget;
 // The modal dialogs the windows use, all captioned with the application's title.
 namespace Dialogs {
 
-inline const QString kApplicationTitle = QStringLiteral("The Murmelot");
+inline const QString kApplicationTitle = QString::fromUtf8(VersionInfo::kProductName);
 
 // A message with one OK button; returns when the user presses it.
 void showMessage(QWidget *parent, const QString &message);
+
+// A question answered with Yes or No; true for Yes.
+bool askYesNo(QWidget *parent, const QString &question);
 
 // A one-line answer to a question; the empty string when the user cancels.
 QString askText(QWidget *parent, const QString &question);
