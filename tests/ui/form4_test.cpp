@@ -68,7 +68,7 @@ enum class ScrollBy { PageArea, Arrow, Dragging, Action };
 
 } // namespace
 
-class tst_Form4 : public QObject
+class Form4Test : public QObject
 {
     Q_OBJECT
 
@@ -94,7 +94,7 @@ private:
     TextBox *m_text1 = nullptr;
 };
 
-void tst_Form4::init()
+void Form4Test::init()
 {
     m_form4 = new Form4;
     m_text1 = m_form4->findChild<TextBox *>("Text1");
@@ -103,12 +103,12 @@ void tst_Form4::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_form4));
 }
 
-void tst_Form4::cleanup()
+void Form4Test::cleanup()
 {
     delete m_form4;
 }
 
-void tst_Form4::helpTextIsOneLineWithItsOwnBlanks()
+void Form4Test::helpTextIsOneLineWithItsOwnBlanks()
 {
     QVERIFY(!HelpText.contains(u'\r'));
     QVERIFY(!HelpText.contains(u'\n'));
@@ -124,7 +124,7 @@ void tst_Form4::helpTextIsOneLineWithItsOwnBlanks()
              QByteArray("74d65733fcccf30dd7c9d2f853d8721700c7582edd55aad88f273d7f7773d668"));
 }
 
-void tst_Form4::windowLooksAsItShould()
+void Form4Test::windowLooksAsItShould()
 {
     QCOMPARE(m_form4->windowTitle(), QStringLiteral("Murmelot Help"));
     QCOMPARE(m_form4->geometry(), QRect(150, 115, 312, 213));
@@ -153,7 +153,7 @@ void tst_Form4::windowLooksAsItShould()
     QCOMPARE(m_text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
-void tst_Form4::textBoxKeepsItsPlaceWhenResized()
+void Form4Test::textBoxKeepsItsPlaceWhenResized()
 {
     const QRect place = m_text1->geometry();
     m_form4->resize(500, 400);
@@ -165,7 +165,7 @@ void tst_Form4::textBoxKeepsItsPlaceWhenResized()
 }
 
 // The last line, shorter than the box, has as much room on its left as on its right.
-void tst_Form4::textIsCentred()
+void Form4Test::textIsCentred()
 {
     QTextCursor cursor(m_text1->document());
     cursor.movePosition(QTextCursor::End);
@@ -178,7 +178,7 @@ void tst_Form4::textIsCentred()
     QVERIFY(qAbs(lineStart - (viewportWidth - lineEnd)) <= 4);
 }
 
-void tst_Form4::editIsUndoneAtOnce_data()
+void Form4Test::editIsUndoneAtOnce_data()
 {
     QTest::addColumn<QList<QKeySequence>>("keys");
     QTest::addColumn<QString>("typed");
@@ -206,7 +206,7 @@ void tst_Form4::editIsUndoneAtOnce_data()
                                         << 1;
 }
 
-void tst_Form4::editIsUndoneAtOnce()
+void Form4Test::editIsUndoneAtOnce()
 {
     QFETCH(QList<QKeySequence>, keys);
     QFETCH(QString, typed);
@@ -227,7 +227,7 @@ void tst_Form4::editIsUndoneAtOnce()
     QVERIFY(!unexpected.answered());
 }
 
-void tst_Form4::clickShowsMessage_data()
+void Form4Test::clickShowsMessage_data()
 {
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
@@ -238,7 +238,7 @@ void tst_Form4::clickShowsMessage_data()
     QTest::newRow("dragging to scroll") << QPoint(130, 80) << QPoint(130, 400);
 }
 
-void tst_Form4::clickShowsMessage()
+void Form4Test::clickShowsMessage()
 {
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
@@ -278,7 +278,7 @@ void tst_Form4::clickShowsMessage()
     QCOMPARE(changes.count(), 0);
 }
 
-void tst_Form4::scrollingShowsNoMessage_data()
+void Form4Test::scrollingShowsNoMessage_data()
 {
     QTest::addColumn<ScrollBy>("scrollBy");
 
@@ -288,7 +288,7 @@ void tst_Form4::scrollingShowsNoMessage_data()
     QTest::newRow("scroll bar action") << ScrollBy::Action;
 }
 
-void tst_Form4::scrollingShowsNoMessage()
+void Form4Test::scrollingShowsNoMessage()
 {
     QFETCH(ScrollBy, scrollBy);
 
@@ -327,13 +327,13 @@ void tst_Form4::scrollingShowsNoMessage()
     QCOMPARE(changes.count(), 0);
 }
 
-void tst_Form4::closeBoxDestroysWindow()
+void Form4Test::closeBoxDestroysWindow()
 {
     closeWithCloseBox(m_form4);
     QTRY_VERIFY(m_form4.isNull());
 }
 
-void tst_Form4::helpMenuShowsAndRecreatesHelp()
+void Form4Test::helpMenuShowsAndRecreatesHelp()
 {
     Form1 form1;
     // The help exists, hidden and holding its text, before the main window first shows.
@@ -364,5 +364,5 @@ void tst_Form4::helpMenuShowsAndRecreatesHelp()
     QCOMPARE(helps.constFirst()->findChild<TextBox *>("Text1")->text(), HelpText);
 }
 
-QTEST_MAIN(tst_Form4)
-#include "tst_form4.moc"
+QTEST_MAIN(Form4Test)
+#include "form4_test.moc"

@@ -153,7 +153,7 @@ QByteArray utf8(std::u32string_view text)
 
 } // namespace
 
-class tst_Form3 : public QObject
+class Form3Test : public QObject
 {
     Q_OBJECT
 
@@ -204,7 +204,7 @@ private:
     QPushButton *Command3 = nullptr;
 };
 
-void tst_Form3::init()
+void Form3Test::init()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir::setCurrent(m_dir.path()));
@@ -220,7 +220,7 @@ void tst_Form3::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_form3));
 }
 
-void tst_Form3::cleanup()
+void Form3Test::cleanup()
 {
     delete m_form3;
     delete m_mainWindow;
@@ -229,7 +229,7 @@ void tst_Form3::cleanup()
 }
 
 // Opens the menu on the menu bar and clicks the item, as a user would.
-void tst_Form3::chooseMenuItem(QMainWindow *window, const char *menuName, const char *itemName)
+void Form3Test::chooseMenuItem(QMainWindow *window, const char *menuName, const char *itemName)
 {
     auto *menu = window->findChild<QMenu *>(QLatin1StringView(menuName));
     auto *item = window->findChild<QAction *>(QLatin1StringView(itemName));
@@ -242,14 +242,14 @@ void tst_Form3::chooseMenuItem(QMainWindow *window, const char *menuName, const 
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
-void tst_Form3::load(const QString &fileName)
+void Form3Test::load(const QString &fileName)
 {
     DialogAnswer<QFileDialog> open([&](QFileDialog *dialog) { typeFileName(dialog, fileName); });
     chooseMenuItem(m_form3, "mnuFile", "mnuLoadItem");
     QVERIFY(open.answered());
 }
 
-void tst_Form3::save(const QString &fileName)
+void Form3Test::save(const QString &fileName)
 {
     DialogAnswer<QInputDialog> prompt([&](QInputDialog *dialog) { typeAnswer(dialog, fileName); });
     DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
@@ -258,7 +258,7 @@ void tst_Form3::save(const QString &fileName)
     QVERIFY2(!unexpected.answered(), "Save showed a message");
 }
 
-void tst_Form3::controlsAreInPlace()
+void Form3Test::controlsAreInPlace()
 {
     QCOMPARE(m_form3->objectName(), QStringLiteral("Form3"));
     QCOMPARE(m_form3->windowTitle(), QStringLiteral("Text File Murmelot"));
@@ -308,7 +308,7 @@ void tst_Form3::controlsAreInPlace()
     QTRY_COMPARE(txtFile->geometry(), place);
 }
 
-void tst_Form3::loadReadsLinesThroughTheOpenDialog_data()
+void Form3Test::loadReadsLinesThroughTheOpenDialog_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("text");
@@ -321,7 +321,7 @@ void tst_Form3::loadReadsLinesThroughTheOpenDialog_data()
     QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80\r\n") << QStringLiteral(u"caf\u00E9 \u20AC\r\n");
 }
 
-void tst_Form3::loadReadsLinesThroughTheOpenDialog()
+void Form3Test::loadReadsLinesThroughTheOpenDialog()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, text);
@@ -340,7 +340,7 @@ void tst_Form3::loadReadsLinesThroughTheOpenDialog()
     QCOMPARE(txtFile->text(), text);
 }
 
-void tst_Form3::loadThroughWordDocumentsFilter()
+void Form3Test::loadThroughWordDocumentsFilter()
 {
     const QString fileName = m_dir.filePath(QStringLiteral("report.doc"));
     writeFile(fileName, "line\rline\r\n");
@@ -358,7 +358,7 @@ void tst_Form3::loadThroughWordDocumentsFilter()
     QCOMPARE(txtFile->text(), QStringLiteral("line\r\nline\r\n"));
 }
 
-void tst_Form3::cancelledLoadChangesNothing()
+void Form3Test::cancelledLoadChangesNothing()
 {
     txtFile->setText(QStringLiteral("kept"));
     DialogAnswer<QFileDialog> open([](QFileDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
@@ -369,7 +369,7 @@ void tst_Form3::cancelledLoadChangesNothing()
     QCOMPARE(txtFile->text(), QStringLiteral("kept"));
 }
 
-void tst_Form3::failedLoadKeepsTheText_data()
+void Form3Test::failedLoadKeepsTheText_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message"); // with %1 for the file's full name
@@ -377,7 +377,7 @@ void tst_Form3::failedLoadKeepsTheText_data()
     QTest::newRow("too large") << QStringLiteral("large.txt") << kTooLarge;
 }
 
-void tst_Form3::failedLoadKeepsTheText()
+void Form3Test::failedLoadKeepsTheText()
 {
     QFETCH(QString, name);
     QFETCH(QString, message);
@@ -405,7 +405,7 @@ void tst_Form3::failedLoadKeepsTheText()
     QCOMPARE(txtFile->text(), QStringLiteral("kept"));
 }
 
-void tst_Form3::loadAndSaveKeepEveryByte_data()
+void Form3Test::loadAndSaveKeepEveryByte_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("saved");
@@ -424,7 +424,7 @@ void tst_Form3::loadAndSaveKeepEveryByte_data()
     QTest::newRow("no final line break") << QByteArray("one\r\ntwo") << QByteArray("one\r\ntwo\r\n\r\n");
 }
 
-void tst_Form3::loadAndSaveKeepEveryByte()
+void Form3Test::loadAndSaveKeepEveryByte()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, saved);
@@ -435,7 +435,7 @@ void tst_Form3::loadAndSaveKeepEveryByte()
     QCOMPARE(readFile(m_dir.filePath(QStringLiteral("out.txt"))), saved);
 }
 
-void tst_Form3::typedTextIsSavedAsUtf8()
+void Form3Test::typedTextIsSavedAsUtf8()
 {
     QTest::keyClicks(txtFile, QStringLiteral("caf"));
     QTest::sendKeyEvent(QTest::Click, txtFile, Qt::Key_Eacute, QStringLiteral(u"\u00E9"), Qt::NoModifier);
@@ -444,7 +444,7 @@ void tst_Form3::typedTextIsSavedAsUtf8()
 }
 
 // Save, Encode and Decode use the text as the user left it, not as it was loaded or set.
-void tst_Form3::editsAfterLoadAreUsed()
+void Form3Test::editsAfterLoadAreUsed()
 {
     writeFile(m_dir.filePath(QStringLiteral("in.txt")), "one\r\n");
     load(m_dir.filePath(QStringLiteral("in.txt")));
@@ -462,14 +462,14 @@ void tst_Form3::editsAfterLoadAreUsed()
     QCOMPARE(txtFile->text(), TextCodec::decodeText(encoded + u'x'));
 }
 
-void tst_Form3::saveWithoutANameWritesNothing_data()
+void Form3Test::saveWithoutANameWritesNothing_data()
 {
     QTest::addColumn<bool>("cancel");
     QTest::newRow("cancelled") << true;
     QTest::newRow("empty name") << false;
 }
 
-void tst_Form3::saveWithoutANameWritesNothing()
+void Form3Test::saveWithoutANameWritesNothing()
 {
     QFETCH(bool, cancel);
     txtFile->setText(QStringLiteral("text"));
@@ -493,14 +493,14 @@ void tst_Form3::saveWithoutANameWritesNothing()
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
 }
 
-void tst_Form3::saveAsksBeforeReplacingAFile_data()
+void Form3Test::saveAsksBeforeReplacingAFile_data()
 {
     QTest::addColumn<bool>("replace");
     QTest::newRow("No keeps the file") << false;
     QTest::newRow("Yes replaces it") << true;
 }
 
-void tst_Form3::saveAsksBeforeReplacingAFile()
+void Form3Test::saveAsksBeforeReplacingAFile()
 {
     QFETCH(bool, replace);
     const QString fileName = m_dir.filePath(QStringLiteral("existing.txt"));
@@ -520,7 +520,7 @@ void tst_Form3::saveAsksBeforeReplacingAFile()
     QCOMPARE(readFile(fileName), replace ? QByteArray("new\r\n") : QByteArray("old\r\n"));
 }
 
-void tst_Form3::failedSaveNamesTheFile()
+void Form3Test::failedSaveNamesTheFile()
 {
     const QString fileName = m_dir.filePath(QStringLiteral("missing/folder.txt"));
     txtFile->setText(QStringLiteral("text"));
@@ -537,7 +537,7 @@ void tst_Form3::failedSaveNamesTheFile()
     QCOMPARE(txtFile->text(), QStringLiteral("text"));
 }
 
-void tst_Form3::encodeAndDecodeWorkOnTheCurrentText_data()
+void Form3Test::encodeAndDecodeWorkOnTheCurrentText_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("encode");
@@ -545,7 +545,7 @@ void tst_Form3::encodeAndDecodeWorkOnTheCurrentText_data()
     QTest::newRow("Decode") << QStringLiteral("Command2") << false;
 }
 
-void tst_Form3::encodeAndDecodeWorkOnTheCurrentText()
+void Form3Test::encodeAndDecodeWorkOnTheCurrentText()
 {
     QFETCH(QString, button);
     QFETCH(bool, encode);
@@ -566,7 +566,7 @@ void tst_Form3::encodeAndDecodeWorkOnTheCurrentText()
     QVERIFY(txtFile->isVisible());
 }
 
-void tst_Form3::emptyTextGetsAMessage_data()
+void Form3Test::emptyTextGetsAMessage_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("message");
@@ -574,7 +574,7 @@ void tst_Form3::emptyTextGetsAMessage_data()
     QTest::newRow("Decode") << QStringLiteral("Command2") << QStringLiteral("You don't have any text to decode.");
 }
 
-void tst_Form3::emptyTextGetsAMessage()
+void Form3Test::emptyTextGetsAMessage()
 {
     QFETCH(QString, button);
     QFETCH(QString, message);
@@ -589,7 +589,7 @@ void tst_Form3::emptyTextGetsAMessage()
     QCOMPARE(txtFile->text(), QString());
 }
 
-void tst_Form3::waitNoticeIsPaintedBeforeTheWork_data()
+void Form3Test::waitNoticeIsPaintedBeforeTheWork_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("keyboard");
@@ -599,7 +599,7 @@ void tst_Form3::waitNoticeIsPaintedBeforeTheWork_data()
     QTest::newRow("Decode from the keyboard") << QStringLiteral("Command2") << true;
 }
 
-void tst_Form3::waitNoticeIsPaintedBeforeTheWork()
+void Form3Test::waitNoticeIsPaintedBeforeTheWork()
 {
     QFETCH(QString, button);
     QFETCH(bool, keyboard);
@@ -629,7 +629,7 @@ void tst_Form3::waitNoticeIsPaintedBeforeTheWork()
     QTRY_COMPARE(redPixels(m_form3, notice), 0);
 }
 
-void tst_Form3::pressWithoutClickShowsTheTextAgain_data()
+void Form3Test::pressWithoutClickShowsTheTextAgain_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<Qt::MouseButton>("mouseButton");
@@ -640,7 +640,7 @@ void tst_Form3::pressWithoutClickShowsTheTextAgain_data()
     QTest::newRow("Decode, middle button") << QStringLiteral("Command2") << Qt::MiddleButton << QPoint();
 }
 
-void tst_Form3::pressWithoutClickShowsTheTextAgain()
+void Form3Test::pressWithoutClickShowsTheTextAgain()
 {
     QFETCH(QString, button);
     QFETCH(Qt::MouseButton, mouseButton);
@@ -658,14 +658,14 @@ void tst_Form3::pressWithoutClickShowsTheTextAgain()
     QCOMPARE(txtFile->text(), text);
 }
 
-void tst_Form3::backShowsTheMainWindow_data()
+void Form3Test::backShowsTheMainWindow_data()
 {
     QTest::addColumn<bool>("closeBox");
     QTest::newRow("Back button") << false;
     QTest::newRow("closed by the desktop") << true;
 }
 
-void tst_Form3::backShowsTheMainWindow()
+void Form3Test::backShowsTheMainWindow()
 {
     QFETCH(bool, closeBox);
     QVERIFY(!m_mainWindow->isVisible());
@@ -678,7 +678,7 @@ void tst_Form3::backShowsTheMainWindow()
     QVERIFY(m_form3); // hidden, not destroyed
 }
 
-void tst_Form3::mainWindowKeepsOneTextFileWindow()
+void Form3Test::mainWindowKeepsOneTextFileWindow()
 {
     Form1 form1;
     form1.show();
@@ -709,5 +709,5 @@ void tst_Form3::mainWindowKeepsOneTextFileWindow()
     QCOMPARE(text->text(), QStringLiteral("work in progress"));
 }
 
-QTEST_MAIN(tst_Form3)
-#include "tst_form3.moc"
+QTEST_MAIN(Form3Test)
+#include "form3_test.moc"
