@@ -15,8 +15,6 @@ const QString kDecodedLabel = QStringLiteral("Decoded Messages");
 const QString kEncodedLabel = QStringLiteral("Encoded Messages");
 const QString kBack = QStringLiteral("Back to Murmelot");
 
-constexpr qreal kFontPoints = 8.25;
-
 QListWidget *newList(QWidget *parent)
 {
     auto *list = new QListWidget(parent);
@@ -32,7 +30,7 @@ Form2::Form2(QWidget *mainWindow)
     setObjectName("Form2");
     setWindowTitle(kCaption);
     Window::setTitleBarButtons(this, {});
-    setFont(Window::sansSerifFont(kFontPoints));
+    setFont(Window::controlFont());
     // The labels take the window's text colour, white, so they read on the black background.
     Controls::setColours(this, Qt::black, Qt::white);
 

@@ -41,7 +41,6 @@ const QString kBackground = QStringLiteral(":/assets/background.gif");
 // from two seconds on several frames show at once.
 constexpr std::array<int, 10> kTimerIntervals = {5000, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800};
 
-constexpr qreal kFontPoints = 8.25;
 // The prompts are two lines in boxes 25 and 33 pixels high; the fallback font needs a
 // slightly smaller size than the original's for both lines to fit.
 constexpr qreal kPromptPoints = 7.5;
@@ -72,10 +71,7 @@ Form1::~Form1() = default;
 
 void Form1::createControls()
 {
-    auto *client = new QWidget(this);
-    setCentralWidget(client);
-    client->setFont(Window::sansSerifFont(kFontPoints));
-    Controls::setColours(client, Qt::black, Qt::white);
+    QWidget *client = Window::createClientArea(this);
 
     // Created first, the background lies under every other control.
     Image11 = Controls::place(new QLabel(client), "Image11", 0, 0, 3720, 3240);

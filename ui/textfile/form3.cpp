@@ -30,7 +30,6 @@ const QString kNothingToDecode = QStringLiteral("You don't have any text to deco
 const QString kSavePrompt = QStringLiteral("Enter a name for the new text file.(ie. newtext.txt)");
 const QString kReplaceQuestion = QStringLiteral("The file %1 already exists.\nDo you want to replace it?");
 
-constexpr qreal kFontPoints = 8.25;
 constexpr qreal kWaitNoticePoints = 15;
 
 } // namespace
@@ -42,10 +41,7 @@ Form3::Form3(QWidget *mainWindow)
     setWindowTitle(kCaption);
     Window::setTitleBarButtons(this, {});
 
-    auto *client = new QWidget(this);
-    setCentralWidget(client);
-    client->setFont(Window::sansSerifFont(kFontPoints));
-    Controls::setColours(client, Qt::black, Qt::white);
+    QWidget *client = Window::createClientArea(this);
 
     // Created before the text area, the wait notice lies under it and shows only while the
     // text area is hidden.

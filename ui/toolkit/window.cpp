@@ -1,5 +1,6 @@
 #include "ui/toolkit/window.h"
 
+#include "ui/toolkit/controls.h"
 #include "ui/toolkit/twips.h"
 
 #include <QAction>
@@ -81,6 +82,21 @@ QFont sansSerifFont(qreal points, bool italic)
     font.setPixelSize(qRound(points * 96 / 72));
     font.setItalic(italic);
     return font;
+}
+
+QFont controlFont()
+{
+    // The original platform's MS Sans Serif 8.25 pt.
+    return sansSerifFont(8.25);
+}
+
+QWidget *createClientArea(QMainWindow *window)
+{
+    auto *client = new QWidget(window);
+    window->setCentralWidget(client);
+    client->setFont(controlFont());
+    Controls::setColours(client, Qt::black, Qt::white);
+    return client;
 }
 
 } // namespace Window

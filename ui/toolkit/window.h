@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QtGlobal>
 
+class QMainWindow;
 class QMenu;
 class QWidget;
 
@@ -35,5 +36,11 @@ void endProgram();
 
 // The windows' sans-serif font at the given size in points (at 96 dpi, like the geometry).
 QFont sansSerifFont(qreal points, bool italic = false);
+
+// The font of the windows and their controls unless they say otherwise.
+QFont controlFont();
+
+// Gives a main window its client area below the menu bar: white on black, in the control font.
+QWidget *createClientArea(QMainWindow *window);
 
 } // namespace Window
