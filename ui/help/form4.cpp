@@ -48,8 +48,8 @@ void Form4::redo([[maybe_unused]] const QString &helpstuff)
     Text1->setText(HelpText);
 }
 
-// Every edit is put back at once. Putting back the text it already holds raises no further
-// change, so this runs once per edit.
+// Every edit is put back at once. Putting the text back is itself a change; the redo it
+// calls finds the text already restored, which raises no further change, so it stops there.
 void Form4::onText1Changed()
 {
     redo(Text1->text());
