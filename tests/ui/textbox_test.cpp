@@ -135,6 +135,14 @@ void TextBoxTest::editKeepsOtherLineBreaks_data()
                                        << QStringLiteral("abcd\ref");
     QTest::newRow("typing over breaks") << QStringLiteral("a\nb\rc\r\nd") << 1 << 5 << typeX
                                         << QStringLiteral("aX\r\nd");
+    QTest::newRow("Enter after a line separator") << QStringLiteral("a\u2028b\rc") << 3 << 3 << enter
+                                                  << QStringLiteral("a\u2028b\r\n\rc");
+    QTest::newRow("Backspace over a line separator") << QStringLiteral("a\u2028b\nc") << 2 << 2 << backspace
+                                                     << QStringLiteral("ab\nc");
+    QTestEventList enterThenX = enter;
+    enterThenX.addKeyClicks(QStringLiteral("X"));
+    QTest::newRow("two edits in a row") << QStringLiteral("ab\ncd\re") << 1 << 1 << enterThenX
+                                        << QStringLiteral("a\r\nXb\ncd\re");
     QTest::newRow("replacing everything") << QStringLiteral("x\ny\rz") << 0 << 0 << selectAllAndType
                                           << QStringLiteral("Z");
 }

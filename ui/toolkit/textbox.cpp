@@ -1,6 +1,8 @@
 #include "ui/toolkit/textbox.h"
 
 #include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -18,6 +20,20 @@ bool isSeparator(char16_t c)
 qsizetype separatorsIn(QStringView text)
 {
     return std::count_if(text.begin(), text.end(), [](QChar c) { return isSeparator(c.unicode()); });
+}
+
+qsizetype lineSeparatorsIn(QStringView text)
+{
+    return text.count(QChar::LineSeparator);
+}
+
+// The document's own characters from one position to another, one separator per line break.
+QString shownBetween(QTextDocument *document, qsizetype from, qsizetype to)
+{
+    QTextCursor cursor(document);
+    cursor.setPosition(int(from));
+    cursor.setPosition(int(to), QTextCursor::KeepAnchor);
+    return cursor.selectedText();
 }
 
 // The characters the document turns into a new block when they are set as its text.
@@ -179,43 +195,64 @@ void TextBox::onTextChanged()
 
     if (!m_shownCurrent) {
         split(m_text, m_shown, m_breaks);
+        m_lineSeparators = lineSeparatorsIn(m_shown);
         m_shownCurrent = true;
         Q_ASSERT(separatorsIn(m_shown) >= m_breaks.size());
     }
-    const QString shown = document()->toRawText();
     const qsizetype oldSize = m_shown.size();
-    const qsizetype newSize = shown.size();
+    const qsizetype newSize = document()->characterCount() - 1; // without the final block end
 
-    // Start from the range the document reported, cut to the text (it may count the final
-    // block end), or from the whole text when the report does not fit the change.
+    // The range the document reported, cut to the text (it may count the final block end),
+    // with its new characters; the whole text when the report does not fit the change.
     qsizetype begin = std::max(m_edit.position, 0);
     qsizetype oldEnd = std::min<qsizetype>(begin + m_edit.oldLength, oldSize);
     qsizetype newEnd = std::min<qsizetype>(begin + m_edit.newLength, newSize);
+    QString replacement;
     if (m_edit.position < 0 || begin > std::min(oldSize, newSize)
         || oldSize - oldEnd != newSize - newEnd) {
         begin = 0;
         oldEnd = oldSize;
         newEnd = newSize;
+        replacement = document()->toRawText();
+    } else {
+        replacement = shownBetween(document(), begin, newEnd);
     }
     m_edit = {};
+    Q_ASSERT(replacement.size() == newEnd - begin);
 
     // Narrow it to the characters that really differ.
-    while (begin < oldEnd && begin < newEnd && m_shown.at(begin) == shown.at(begin))
-        ++begin;
-    while (oldEnd > begin && newEnd > begin && m_shown.at(oldEnd - 1) == shown.at(newEnd - 1)) {
-        --oldEnd;
-        --newEnd;
-    }
-    if (begin == oldEnd && begin == newEnd)
+    const QStringView before = QStringView(m_shown).sliced(begin, oldEnd - begin);
+    const QStringView after = replacement;
+    qsizetype head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head
+           && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const QStringView removedText = before.sliced(head, before.size() - head - tail);
+    const QStringView addedText = after.sliced(head, after.size() - head - tail);
+    if (removedText.isEmpty() && addedText.isEmpty())
         return;
 
     // Line breaks before and after the edit keep their form; new ones are typed breaks.
-    const qsizetype first = separatorsIn(QStringView(m_shown).first(begin));
-    const qsizetype removed = separatorsIn(QStringView(m_shown).sliced(begin, oldEnd - begin));
-    const qsizetype added = separatorsIn(QStringView(shown).sliced(begin, newEnd - begin));
+    const qsizetype first = separatorsBefore(begin + head);
+    const qsizetype removed = separatorsIn(removedText);
     Q_ASSERT(first + removed <= m_breaks.size());
-    m_breaks.replace(first, removed, QString(added, QChar(kCrLf)));
-    m_shown = shown;
+    m_breaks.replace(first, removed, QString(separatorsIn(addedText), QChar(kCrLf)));
+    m_lineSeparators += lineSeparatorsIn(addedText) - lineSeparatorsIn(removedText);
+    m_shown.replace(begin, oldEnd - begin, replacement);
     m_textCurrent = false;
     emit changed();
+}
+
+// The line breaks in front of a position that the last edit left untouched: each block but
+// the first begins after one, and line separators within blocks are counted only where the
+// text has any.
+qsizetype TextBox::separatorsBefore(qsizetype position) const
+{
+    const qsizetype paragraphs = document()->findBlock(int(position)).blockNumber();
+    if (m_lineSeparators == 0)
+        return paragraphs;
+    return paragraphs + lineSeparatorsIn(QStringView(m_shown).first(position));
 }

@@ -36,6 +36,7 @@ protected:
 private:
     void onDocumentContentsChange(int position, int charsRemoved, int charsAdded);
     void onTextChanged();
+    qsizetype separatorsBefore(qsizetype position) const;
 
     // The exact text. After a user edit it is rebuilt from the document when next asked for.
     mutable QString m_text;
@@ -46,6 +47,7 @@ private:
     // when the user first edits it, so setting and reading a large text stays cheap.
     QString m_shown;
     QString m_breaks;
+    qsizetype m_lineSeparators = 0; // in m_shown; most texts have none
     bool m_shownCurrent = true;
 
     // Where the document last reported an edit: its position, and the length the edited
