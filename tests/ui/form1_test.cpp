@@ -1,5 +1,6 @@
 #include "cipher/messagecodec.h"
 #include "tests/ui/intro.h"
+#include "tests/ui/menu.h"
 #include "ui/main/form1.h"
 #include "ui/toolkit/textbox.h"
 
@@ -48,7 +49,6 @@ private:
     Control *control(const QString &windowName, const QString &name) const;
     template <typename Control>
     Control *control(const QString &name) const { return control<Control>(QStringLiteral("Form1"), name); }
-    void chooseMenuItem(const QString &menuName, const QString &itemName);
     void typeMessage(const QTestEventList &keys);
 
     std::unique_ptr<Form1> m_form1;
@@ -82,17 +82,6 @@ Control *Form1Test::control(const QString &windowName, const QString &name) cons
 {
     QWidget *owner = window(windowName);
     return owner ? owner->findChild<Control *>(name) : nullptr;
-}
-
-void Form1Test::chooseMenuItem(const QString &menuName, const QString &itemName)
-{
-    auto *menu = m_form1->findChild<QMenu *>(menuName);
-    auto *item = m_form1->findChild<QAction *>(itemName);
-    QVERIFY(menu && item);
-    QMenuBar *bar = m_form1->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    QTRY_VERIFY(menu->isVisible());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
 void Form1Test::typeMessage(const QTestEventList &keys)
@@ -332,7 +321,7 @@ void Form1Test::messageLogShownAndLeft()
     const QPoint mainPlace = m_form1->pos();
 
     if (byMenu)
-        chooseMenuItem(QStringLiteral("mnuView"), QStringLiteral("mnuMessageItem"));
+        chooseMenuItem(m_form1.get(), QStringLiteral("mnuView"), QStringLiteral("mnuMessageItem"));
     else
         QTest::keyClick(m_form1.get(), Qt::Key_M, Qt::ControlModifier);
     QVERIFY(form2->isVisible());
@@ -372,7 +361,7 @@ void Form1Test::programEndsWithOtherWindowsOpen()
 
     QTimer::singleShot(0, this, [&] {
         if (byMenu)
-            chooseMenuItem(QStringLiteral("mnuFile"), QStringLiteral("mnuExitItem"));
+            chooseMenuItem(m_form1.get(), QStringLiteral("mnuFile"), QStringLiteral("mnuExitItem"));
         else
             m_form1->close();
     });

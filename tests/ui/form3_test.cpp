@@ -1,5 +1,6 @@
 #include "cipher/textcodec.h"
 #include "tests/ui/intro.h"
+#include "tests/ui/menu.h"
 #include "ui/main/form1.h"
 #include "ui/textfile/form3.h"
 #include "ui/toolkit/textbox.h"
@@ -190,7 +191,6 @@ private slots:
     void mainWindowKeepsOneTextFileWindow();
 
 private:
-    void chooseMenuItem(QMainWindow *window, const char *menuName, const char *itemName);
     void load(const QString &fileName);
     void save(const QString &fileName);
 
@@ -226,20 +226,6 @@ void Form3Test::cleanup()
     delete m_mainWindow;
     for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::System))
         QFile::remove(m_dir.filePath(name));
-}
-
-// Opens the menu on the menu bar and clicks the item, as a user would.
-void Form3Test::chooseMenuItem(QMainWindow *window, const char *menuName, const char *itemName)
-{
-    auto *menu = window->findChild<QMenu *>(QLatin1StringView(menuName));
-    auto *item = window->findChild<QAction *>(QLatin1StringView(itemName));
-    QVERIFY(menu && item);
-    QMenuBar *bar = window->menuBar();
-    // The main window shows its menus only after its intro.
-    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && menu->menuAction()->isEnabled() && menu->menuAction()->isVisible(), 15000);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    QTRY_VERIFY(menu->isVisible());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
 void Form3Test::load(const QString &fileName)

@@ -2,6 +2,7 @@
 #include "ui/help/form4.h"
 #include "ui/help/helptext.h"
 #include "tests/ui/intro.h"
+#include "tests/ui/menu.h"
 #include "ui/main/form1.h"
 #include "ui/toolkit/textbox.h"
 
@@ -42,19 +43,6 @@ QRect scrollBarPart(const QScrollBar *bar, QStyle::SubControl part)
     option.singleStep = bar->singleStep();
     option.pageStep = bar->pageStep();
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
-
-// Help > How to use Murmelot, chosen with the mouse.
-void chooseHowToUse(Form1 &form1)
-{
-    QMenuBar *bar = form1.menuBar();
-    auto *help = form1.findChild<QMenu *>("mnuHelp");
-    auto *how = form1.findChild<QAction *>("mnuHowItem");
-    QVERIFY(help && how);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help->menuAction()).center());
-    QTRY_VERIFY(help->isVisible());
-    QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(how).center());
-    QTRY_VERIFY(!help->isVisible());
 }
 
 void closeWithCloseBox(QWidget *window)
@@ -347,9 +335,9 @@ void Form4Test::helpMenuShowsAndRecreatesHelp()
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
     QVERIFY(endIntro(form1));
 
-    chooseHowToUse(form1);
+    chooseMenuItem(&form1, "mnuHelp", "mnuHowItem");
     QTRY_VERIFY(first && first->isVisible());
-    chooseHowToUse(form1);
+    chooseMenuItem(&form1, "mnuHelp", "mnuHowItem");
     QCOMPARE(form1.findChildren<Form4 *>(), QList<Form4 *>{first});
 
     closeWithCloseBox(first);
@@ -357,7 +345,7 @@ void Form4Test::helpMenuShowsAndRecreatesHelp()
     QVERIFY(form1.isVisible());
     QVERIFY(form1.findChildren<Form4 *>().isEmpty());
 
-    chooseHowToUse(form1);
+    chooseMenuItem(&form1, "mnuHelp", "mnuHowItem");
     helps = form1.findChildren<Form4 *>();
     QCOMPARE(helps.size(), 1);
     QTRY_VERIFY(helps.constFirst()->isVisible());
