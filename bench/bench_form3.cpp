@@ -5,7 +5,7 @@
 
 #include "cipher/textcodec.h"
 #include "ui/textfile/form3.h"
-#include "ui/textfile/textfile.h"
+#include "textfile/textfile.h"
 #include "ui/toolkit/textbox.h"
 
 #include <benchmark/benchmark.h>

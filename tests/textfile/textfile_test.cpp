@@ -1,4 +1,4 @@
-#include "ui/textfile/textfile.h"
+#include "textfile/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/textfile/textfile.h"
+#include "textfile/textfile.h"
 
 #include <QMainWindow>
 
