@@ -6,6 +6,8 @@ namespace TextCodec {
 
 using namespace PositionTables;
 
+static_assert(kCycleLength == PositionTables::kCycleLength);
+
 namespace {
 
 constexpr auto kEncode = CellWalk::substitution<char16_t>([](int position, char16_t c, char16_t upper) {

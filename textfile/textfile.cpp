@@ -2,14 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace TextFile {
 
@@ -72,6 +75,24 @@ bool endsWithLineBreak(QByteArrayView bytes)
     return bytes.endsWith('\r') || bytes.endsWith("\r\n");
 }
 
+// The length of the UTF-8 sequence a byte starts; 1 for bytes that start none.
+qsizetype utf8SequenceLength(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+}
+
+// The length of `bytes` without a UTF-8 sequence cut off at their end.
+qsizetype withoutCutSequence(QByteArrayView bytes)
+{
+    for (qsizetype back = 1; back <= std::min<qsizetype>(3, bytes.size()); ++back) {
+        const char byte = bytes[bytes.size() - back];
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
+            return utf8SequenceLength(byte) > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
+
 // CRs not followed by LF: each gains an LF, so every line ends in CR LF.
 qsizetype countLoneCrs(QByteArrayView bytes)
 {
@@ -125,6 +146,32 @@ void breakLines(QChar *begin, qsizetype length, qsizetype loneCrs, bool addFinal
     }
 }
 
+// Appends the text of `bytes` read in `encoding` to `text`, each lone CR followed by LF and, if
+// asked, a final CR LF. False, with `text` as it was, when the bytes are not valid in `encoding`.
+bool appendLines(QByteArrayView bytes, Encoding encoding, bool addFinalBreak, QString &text)
+{
+    const qsizetype loneCrs = countLoneCrs(bytes);
+    const qsizetype added = loneCrs + (addFinalBreak ? 2 : 0);
+    const qsizetype start = text.size();
+
+    // One UTF-16 unit per byte at most, in both encodings.
+    text.resize(start + bytes.size() + added + 1);
+    QChar *const begin = text.data() + start;
+    const QChar *end;
+    if (encoding == Encoding::Windows1252) {
+        end = decodeWindows1252(bytes, begin);
+    } else if (const auto utf8End = decodeUtf8(bytes, begin)) {
+        end = *utf8End;
+    } else {
+        text.truncate(start);
+        return false;
+    }
+    const qsizetype length = end - begin;
+    breakLines(begin, length, loneCrs, addFinalBreak);
+    text.truncate(start + length + added);
+    return true;
+}
+
 std::optional<QByteArray> encodeWindows1252(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
@@ -163,24 +210,12 @@ QString displayName(const QString &fileName)
 
 Content fromBytes(QByteArrayView bytes)
 {
-    const qsizetype loneCrs = countLoneCrs(bytes);
     const bool addFinalBreak = !bytes.isEmpty() && !endsWithLineBreak(bytes);
-    const qsizetype added = loneCrs + (addFinalBreak ? 2 : 0);
-
-    // One UTF-16 unit per byte at most, in both encodings.
     Content content;
-    content.text.resize(bytes.size() + added + 1);
-    QChar *const begin = content.text.data();
-    const QChar *end;
-    if (const auto utf8End = decodeUtf8(bytes, begin)) {
-        end = *utf8End;
-    } else {
+    if (!appendLines(bytes, Encoding::Utf8, addFinalBreak, content.text)) {
         content.encoding = Encoding::Windows1252;
-        end = decodeWindows1252(bytes, begin);
+        appendLines(bytes, Encoding::Windows1252, addFinalBreak, content.text);
     }
-    const qsizetype length = end - begin;
-    breakLines(begin, length, loneCrs, addFinalBreak);
-    content.text.truncate(length + added);
     return content;
 }
 
@@ -263,6 +298,174 @@ QString save(const QString &fileName, QStringView text, Encoding encoding)
     if (!file.commit())
         return failure(file.errorString());
     return {};
+}
+
+void EncodingScan::add(QByteArrayView bytes)
+{
+    if (!m_cut.isEmpty()) {
+        // The first bytes complete the sequence the last ones began.
+        const qsizetype needed = std::min(utf8SequenceLength(m_cut[0]) - m_cut.size(), bytes.size());
+        m_cut += bytes.first(needed);
+        bytes = bytes.sliced(needed);
+        if (m_cut.size() < utf8SequenceLength(m_cut[0]))
+            return;
+        m_utf8 = m_utf8 && QByteArrayView(m_cut).isValidUtf8();
+        m_cut.clear();
+    }
+    if (!m_utf8)
+        return;
+    const qsizetype complete = withoutCutSequence(bytes);
+    m_utf8 = bytes.first(complete).isValidUtf8();
+    m_cut = bytes.sliced(complete).toByteArray();
+}
+
+Encoding EncodingScan::encoding() const
+{
+    return m_utf8 && m_cut.isEmpty() ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
+TextReader::TextReader(Encoding encoding)
+    : m_encoding(encoding)
+{
+}
+
+bool TextReader::read(QByteArrayView bytes, QString &text)
+{
+    if (bytes.isEmpty())
+        return true;
+    m_empty = false;
+    QByteArray joined;
+    if (!m_held.isEmpty()) {
+        joined = std::exchange(m_held, {});
+        joined += bytes;
+        bytes = joined;
+    }
+    qsizetype end = m_encoding == Encoding::Utf8 ? withoutCutSequence(bytes) : bytes.size();
+    // Whether a CR at the end is a line end of its own depends on the next byte.
+    if (end > 0 && bytes[end - 1] == '\r')
+        --end;
+    m_held = bytes.sliced(end).toByteArray();
+    bytes.truncate(end);
+    if (bytes.isEmpty())
+        return true;
+    // Only the held CR can end a line across pieces, so the pieces' ends tell the text's end.
+    m_endsWithBreak = endsWithLineBreak(bytes);
+    return appendLines(bytes, m_encoding, false, text);
+}
+
+bool TextReader::finish(QString &text)
+{
+    const QByteArray held = std::exchange(m_held, {});
+    if (!held.isEmpty()) {
+        m_endsWithBreak = endsWithLineBreak(held);
+        if (!appendLines(held, m_encoding, false, text))
+            return false;
+    }
+    if (!m_empty && !m_endsWithBreak)
+        text += u"\r\n";
+    return true;
+}
+
+TextWriter::TextWriter(Encoding encoding)
+    : m_encoding(encoding)
+{
+}
+
+std::optional<QByteArray> TextWriter::write(QStringView text)
+{
+    QString joined;
+    if (!m_held.isEmpty()) {
+        joined = std::exchange(m_held, {});
+        joined += text;
+        text = joined;
+    }
+    if (!text.isEmpty() && text.back().isHighSurrogate()) {
+        m_held = text.last(1).toString();
+        text.chop(1);
+    }
+    return m_encoding == Encoding::Windows1252 ? encodeWindows1252(text) : encodeUtf8(text);
+}
+
+std::optional<QByteArray> TextWriter::finish()
+{
+    if (!m_held.isEmpty())
+        return std::nullopt;
+    return write(u"\r\n");
+}
+
+StreamResult transformFile(QIODevice &in, QIODevice &out, const CyclicTransform &transform, qsizetype chunk)
+{
+    using Failure = StreamResult::Failure;
+    StreamResult result;
+    const auto failed = [&](Failure failure, const QString &reason = {}) {
+        result = {failure, reason};
+        return false;
+    };
+
+    // Hands every chunk of `in`, from its start, to `take`, which returns false to stop.
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    const auto eachChunk = [&](auto take) {
+        if (!in.seek(0))
+            return failed(Failure::Read, in.errorString());
+        for (;;) {
+            const qint64 n = in.read(buffer.data(), chunk);
+            if (n < 0)
+                return failed(Failure::Read, in.errorString());
+            if (n == 0)
+                return true;
+            if (!take(QByteArrayView(buffer.constData(), n)))
+                return false;
+        }
+    };
+
+    EncodingScan scan;
+    if (!eachChunk([&](QByteArrayView bytes) {
+            scan.add(bytes);
+            return true;
+        }))
+        return result;
+    const Encoding encoding = scan.encoding();
+
+    // Load, transformation and Save of the whole file, handing the bytes to save to `put`.
+    const auto pass = [&](Encoding saveEncoding, auto put) {
+        TextReader reader(encoding);
+        TextWriter writer(saveEncoding);
+        // The text read but not transformed yet: less than one cycle between chunks.
+        QString text;
+        const auto save = [&](bool whole) {
+            const qsizetype length = whole ? text.size() : text.size() - text.size() % transform.cycle;
+            const QString rest = text.sliced(length);
+            text.truncate(length);
+            const std::optional<QByteArray> bytes = writer.write(transform.apply(text));
+            text.truncate(0);
+            text += rest;
+            return bytes ? put(*bytes) : failed(Failure::Unrepresentable);
+        };
+        if (!eachChunk([&](QByteArrayView bytes) {
+                return reader.read(bytes, text) ? save(false) : failed(Failure::Changed);
+            }))
+            return false;
+        if (!reader.finish(text))
+            return failed(Failure::Changed);
+        if (!save(true))
+            return false;
+        const std::optional<QByteArray> closing = writer.finish();
+        return closing ? put(*closing) : failed(Failure::Unrepresentable);
+    };
+
+    // Save falls back to UTF-8 when the text holds a character the loaded encoding cannot
+    // write, which only a trial run over the whole file can tell.
+    Encoding saveEncoding = encoding;
+    if (encoding != Encoding::Utf8 && !pass(encoding, [](const QByteArray &) { return true; })) {
+        if (result.failure != Failure::Unrepresentable)
+            return result;
+        result = {};
+        saveEncoding = Encoding::Utf8;
+    }
+    pass(saveEncoding, [&](const QByteArray &bytes) {
+        return out.write(bytes) == bytes.size() || failed(Failure::Write, out.errorString());
+    });
+    return result;
 }
 
 } // namespace TextFile

@@ -1,0 +1,209 @@
+// Streaming a file through Load, a codec and Save in small pieces must give exactly the bytes
+// the whole-file functions give, wherever the pieces happen to be cut.
+
+#include "cipher/textcodec.h"
+#include "textfile/textfile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
+    *os << '[' << bytes.toHex(' ').constData() << ']';
+}
+
+namespace {
+
+using Failure = TextFile::StreamResult::Failure;
+using Codec = QString (*)(const QString &);
+
+const struct
+{
+    const char *name;
+    Codec codec;
+} kCodecs[] = {{"encode", TextCodec::encodeText}, {"decode", TextCodec::decodeText}};
+
+// Chunk sizes that cut lines, UTF-8 sequences and codec cycles at every possible place.
+const qsizetype kChunks[] = {1, 2, 3, 4, 5, 7, 64, TextFile::kStreamChunk};
+
+// What the text-file window saves after Load, then Encode or Decode, of the file.
+QByteArray savedByTheWindow(const QByteArray &file, Codec codec)
+{
+    const TextFile::Content content = TextFile::fromBytes(file);
+    return TextFile::toBytes(codec(content.text), content.encoding).value();
+}
+
+struct Streamed
+{
+    TextFile::StreamResult result;
+    QByteArray bytes;
+};
+
+Streamed streamed(QIODevice &in, Codec codec, qsizetype chunk)
+{
+    Streamed s;
+    QBuffer out(&s.bytes);
+    out.open(QIODevice::WriteOnly);
+    s.result = TextFile::transformFile(in, out, {codec, TextCodec::kCycleLength}, chunk);
+    return s;
+}
+
+Streamed streamed(QByteArray file, Codec codec, qsizetype chunk)
+{
+    QBuffer in(&file);
+    in.open(QIODevice::ReadOnly);
+    return streamed(in, codec, chunk);
+}
+
+void expectSameAsWindow(const QByteArray &file)
+{
+    for (const auto &[name, codec] : kCodecs) {
+        const QByteArray expected = savedByTheWindow(file, codec);
+        for (const qsizetype chunk : kChunks) {
+            const Streamed s = streamed(file, codec, chunk);
+            ASSERT_EQ(s.result.failure, Failure::None) << name << ", chunks of " << chunk;
+            ASSERT_EQ(s.bytes, expected) << name << ", chunks of " << chunk << ", file "
+                                         << file.toHex(' ').constData();
+        }
+    }
+}
+
+TEST(TextStream, GivesTheBytesTheWindowSaves)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {
+        {"empty", ""},
+        {"one letter", "Q"},
+        {"mixed line ends", "Quay\r\nZoo\rJinx\n\"old\" mill\r\r\n\n\rEND"},
+        {"CR at the very end", "The end\r"},
+        {"CR LF at the very end", "The end\r\n"},
+        {"only line ends", "\r\r\r\n\n\n\r"},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 QUAY\r\n"},
+        {"surrogate pairs side by side", "\xF0\x9F\x98\x80\xF0\x9F\x98\x81\xF0\x9F\x98\x82Q\xF0\x9F\x98\x83"},
+        {"Windows-1252", "Caf\xE9 \x80 \x93Quoted\x94\r\nNO\xCBL"},
+        // Decoding upper-cases the micro sign to a Greek capital that Windows-1252 lacks, so the
+        // decoded file is saved in UTF-8; the encoded one stays in Windows-1252.
+        {"Windows-1252 that decodes beyond it", "\xB5m ABC \xFF\r\n"},
+        {"Windows-1252 only at the end", "Plain ASCII for a while, then \xE9"},
+        {"UTF-8 cut off at the end", "Caf\xC3"},
+        {"UTF-8 sequence cut by a CR", "\xE2\x82\r\xAC"},
+        {"encoded surrogate", "A\xED\xA0\x80Z"},
+        {"overlong encoding", "\xC0\xAF"},
+        {"NUL bytes", QByteArray("A\0B\0\r\n", 6)},
+    };
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name);
+        expectSameAsWindow(bytes);
+    }
+}
+
+TEST(TextStream, RandomFilesGiveTheBytesTheWindowSaves)
+{
+    // Line ends, capitals, the quote, UTF-8 pieces of 2, 3 and 4 bytes, bytes never valid in
+    // UTF-8 and the micro sign (0xB5), which decodes to a character beyond Windows-1252.
+    const QByteArray pieces[] = {"\r", "\n", "Q", "z", "\"", "|", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                 "\xC3", "\x82", "\xFF", "\xB5", "\xEF\xBB\xBF"};
+    QRandomGenerator random(13);
+    for (int round = 0; round < 1500; ++round) {
+        QByteArray file;
+        const int length = random.bounded(16);
+        for (int i = 0; i < length; ++i)
+            file += pieces[random.bounded(int(std::size(pieces)))];
+        expectSameAsWindow(file);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST(TextStream, ALargeFileGivesTheBytesTheWindowSaves)
+{
+    // Several default chunks, with line ends and multi-byte characters on both sides of each cut.
+    QByteArray file;
+    QRandomGenerator random(5);
+    const QByteArray pieces[] = {"The QUICK brown fox. ", "\r", "\r\n", "\xC3\xA9", "\xF0\x9F\x98\x80", "\"Zoo\""};
+    while (file.size() < 3 * TextFile::kStreamChunk)
+        file += pieces[random.bounded(int(std::size(pieces)))];
+    for (const auto &[name, codec] : kCodecs) {
+        const Streamed s = streamed(file, codec, TextFile::kStreamChunk);
+        ASSERT_EQ(s.result.failure, Failure::None) << name;
+        EXPECT_TRUE(s.bytes == savedByTheWindow(file, codec)) << name;
+    }
+}
+
+// A file that reads as given, a different content on each pass from its start, and that may
+// fail with a reason after some bytes.
+class ScriptedFile : public QIODevice
+{
+public:
+    explicit ScriptedFile(std::vector<QByteArray> passes, qint64 failAt = -1)
+        : m_passes(std::move(passes))
+        , m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool seek(qint64 pos) override
+    {
+        if (pos == 0)
+            m_pass = std::min(m_pass + 1, m_passes.size() - 1);
+        return QIODevice::seek(pos);
+    }
+    qint64 size() const override { return m_passes[m_pass].size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_failAt >= 0 && pos() >= m_failAt) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const QByteArray &bytes = m_passes[m_pass];
+        const qint64 n = std::min(maxSize, bytes.size() - pos());
+        std::copy_n(bytes.constData() + pos(), n, data);
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    std::vector<QByteArray> m_passes;
+    size_t m_pass = size_t(-1);
+    qint64 m_failAt;
+};
+
+TEST(TextStream, FailuresSayWhereAndWhy)
+{
+    {
+        ScriptedFile in({"Quay\r\nZoo\r\n"}, 4);
+        const Streamed s = streamed(in, TextCodec::encodeText, 3);
+        EXPECT_EQ(s.result.failure, Failure::Read);
+        EXPECT_EQ(s.result.reason, QStringLiteral("Input/output error"));
+        EXPECT_TRUE(s.bytes.isEmpty()) << "nothing is written before the whole file was read once";
+    }
+    {
+        // Valid UTF-8 when its encoding was learnt, no longer when it is read again.
+        ScriptedFile in({"Caf\xC3\xA9\r\n", "Caf\xC3\x00\r\n"});
+        EXPECT_EQ(streamed(in, TextCodec::encodeText, 64).result.failure, Failure::Changed);
+    }
+    {
+        QByteArray file("Quay\r\n");
+        QBuffer in(&file);
+        in.open(QIODevice::ReadOnly);
+        QFile full(QStringLiteral("/dev/full"));
+        ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const TextFile::StreamResult result =
+            TextFile::transformFile(in, full, {TextCodec::encodeText, TextCodec::kCycleLength});
+        EXPECT_EQ(result.failure, Failure::Write);
+        EXPECT_EQ(result.reason, QStringLiteral("No space left on device"));
+    }
+}
+
+} // namespace
