@@ -1,11 +1,22 @@
+#include "cli/commandline.h"
 #include "ui/main/form1.h"
 
 #include <QApplication>
 
-int main(int argc, char *argv[])
+namespace {
+
+int runWindows(int &argc, char **argv, const QStringList &files)
 {
     QApplication app(argc, argv);
     Form1 form1;
+    form1.openTextFiles(files);
     form1.show();
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return CommandLine(argc, argv).run(runWindows);
 }

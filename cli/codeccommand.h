@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+
+#include <memory>
+
+class QFileDevice;
+class QIODevice;
+
+// The encode and decode commands: a message as the main window's Encode and Decode treat it,
+// a text file as the text-file window's Load, Encode or Decode, and Save treat it. Each run
+// returns the program's exit status: 0 on success, 1 on a failure it has reported.
+class CodecCommand
+{
+    Q_DECLARE_TR_FUNCTIONS(CodecCommand)
+
+public:
+    enum class Direction { Encode, Decode };
+
+    explicit CodecCommand(Direction direction);
+
+    // The message as UTF-8; its result goes to standard output, one line break after it.
+    int runMessage(const QByteArray &message) const;
+    // The message is standard input, without one final line break.
+    int runMessageFromStandardInput() const;
+    // "-" stands for standard input and standard output.
+    int runFile(const QString &inName, const QString &outName) const;
+
+private:
+    static std::unique_ptr<QFileDevice> openOutput(const QString &outName);
+    static bool copyAll(QIODevice &from, const QString &fromName, QIODevice &to, const QString &toName);
+
+    Direction m_direction;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCommandLineOption>
+#include <QCoreApplication>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The program's command line. A command (encode, decode, --help, --version) runs under a
+// QCoreApplication and needs no display; without one the windows start, given the files named
+// on the command line to open.
+class CommandLine
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+
+public:
+    // Creates the GUI application, shows the windows and runs them; gives the exit status.
+    using Windows = int (*)(int &argc, char **argv, const QStringList &files);
+
+    CommandLine(int &argc, char **argv);
+
+    // Does what the arguments ask for and gives the exit status: 0 on success, 1 after a
+    // failure it has reported, 2 after wrong usage.
+    int run(Windows windows);
+
+private:
+    struct Request
+    {
+        enum class Kind { Windows, Help, Version, Message, File, UsageError };
+        Kind kind = Kind::Windows;
+        bool decode = false;
+        QStringList words;   // Message: the words of the message; none for standard input
+        QString in;          // File: the input, "-" for standard input
+        QString out;         // File: the output, "-" for standard output
+        QStringList files;   // Windows: the files to open
+        QString usageError;  // UsageError: what is wrong
+    };
+
+    struct Options
+    {
+        QCommandLineOption file;
+        QCommandLineOption output;
+        QCommandLineOption help;
+        QCommandLineOption version;
+    };
+
+    static Options options();
+    Request parse() const;
+    QString helpText() const;
+    QByteArray rawMessage(const QStringList &words) const;
+    static QString missingDisplay();
+    static void guardWindowsStart();
+
+    int &m_argc;
+    char **m_argv;
+    QStringList m_arguments;
+    // Each argument as the system handed it over, by its decoded form: a message must be valid
+    // UTF-8, which the decoded form no longer tells.
+    QHash<QString, QByteArray> m_rawArguments;
+};

@@ -1,0 +1,394 @@
+// The command line, run as a process without a display: what it writes must be what the main
+// window's codec and the text-file window give, and every failure must say what failed and why.
+
+#include "cipher/messagecodec.h"
+#include "cipher/textcodec.h"
+#include "textfile/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(MURMELOT_PROGRAM);
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+struct Invocation
+{
+    QStringList arguments;
+    QByteArray input;
+    QString directory;
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    QString outputFile; // standard output goes there instead of to the test
+};
+
+// Runs the program without any display.
+Run run(const Invocation &invocation)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(invocation.directory);
+    if (!invocation.outputFile.isEmpty())
+        process.setStandardOutputFile(invocation.outputFile);
+    if (const rlim_t size = invocation.fileSizeLimit; size != RLIM_INFINITY) {
+        // A write past the limit then fails with EFBIG instead of ending the program.
+        process.setChildProcessModifier([size] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{size, size};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
+    process.start(kProgram, invocation.arguments);
+    Run result;
+    if (!process.waitForStarted())
+        return result;
+    process.write(invocation.input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+Run run(const QStringList &arguments, const QByteArray &input = {})
+{
+    return run(Invocation{arguments, input, QString(), RLIM_INFINITY, QString()});
+}
+
+// The message as the main window holds it, and what the command writes for it.
+QByteArray printed(const QString &result)
+{
+    return QString(result).replace(u"\r\n"_qs, u"\n"_qs).toUtf8() + '\n';
+}
+
+using Codec = QString (*)(const QString &);
+
+// What the text-file window saves after Load, then Encode or Decode, of the file.
+QByteArray savedByTheWindow(const QByteArray &file, Codec codec)
+{
+    const TextFile::Content content = TextFile::fromBytes(file);
+    return TextFile::toBytes(codec(content.text), content.encoding).value();
+}
+
+void writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
+}
+
+QStringList entries(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// One line, ending in a line break.
+bool isOneLine(const QByteArray &text)
+{
+    return text.endsWith('\n') && text.count('\n') == 1;
+}
+
+} // namespace
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
+    void manualPageNamesEveryOption();
+    void messagesAreCodedAsTheMainWindowCodesThem_data();
+    void messagesAreCodedAsTheMainWindowCodesThem();
+    void messagesComeBackDecoded_data();
+    void messagesComeBackDecoded();
+    void filesAreWrittenAsTheTextFileWindowSavesThem_data();
+    void filesAreWrittenAsTheTextFileWindowSavesThem();
+    void outputReplacesAFileWhole();
+    void failuresNameTheFileAndTheReason_data();
+    void failuresNameTheFileAndTheReason();
+    void windowsWithoutADisplayEndClearly_data();
+    void windowsWithoutADisplayEndClearly();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void CommandLineTest::helpAndVersionNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected"); // a pattern for the whole of standard output
+
+    const QString help = QStringLiteral("^Usage: murmelot .*\\n  encode .*\\n  decode .*--file <IN>.*--output <OUT>.*"
+                                        "--help.*--version.*\\n$");
+    QTest::newRow("--help") << QStringList{u"--help"_qs} << help;
+    QTest::newRow("-h") << QStringList{u"-h"_qs} << help;
+    QTest::newRow("help after a command") << QStringList{u"encode"_qs, u"-h"_qs} << help;
+    QTest::newRow("--version") << QStringList{u"--version"_qs} << u"^The Murmelot 2\\.00\\n$"_qs;
+    QTest::newRow("-v") << QStringList{u"-v"_qs} << u"^The Murmelot 2\\.00\\n$"_qs;
+}
+
+void CommandLineTest::helpAndVersionNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const Run r = run(arguments);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QByteArray());
+    const QRegularExpression pattern(expected, QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY2(pattern.match(QString::fromUtf8(r.out)).hasMatch(), r.out.constData());
+}
+
+void CommandLineTest::manualPageNamesEveryOption()
+{
+    const QString help = QString::fromUtf8(run({u"--help"_qs}).out);
+    const QString manualPage = QString::fromUtf8(readFile(QStringLiteral(MURMELOT_MANUAL_PAGE)));
+    QStringList options;
+    for (const QRegularExpressionMatch &match : QRegularExpression(u"^  (-\\w), (--[\\w-]+)"_qs,
+                                                                   QRegularExpression::MultilineOption)
+                                                    .globalMatch(help))
+        options << match.captured(1) << match.captured(2);
+    QVERIFY(options.contains(u"--file"_qs));
+    for (const QString &command : {u"encode"_qs, u"decode"_qs})
+        QVERIFY2(help.contains(QStringLiteral("\n  %1 ").arg(command)) && manualPage.contains(QStringLiteral(".B %1").arg(command)),
+                 qPrintable(command));
+    for (const QString &option : options) {
+        // The page writes each hyphen of an option as \-.
+        QVERIFY2(manualPage.contains(QString(option).replace(u"-"_qs, u"\\-"_qs)), qPrintable(option));
+    }
+}
+
+void CommandLineTest::messagesAreCodedAsTheMainWindowCodesThem_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("message"); // as the main window holds it
+
+    const QStringList encode{u"encode"_qs};
+    const QStringList decode{u"decode"_qs};
+    QTest::newRow("words joined by spaces") << encode + QStringList{u"Hello,"_qs, u"World"_qs} << QByteArray()
+                                            << u"Hello, World"_qs;
+    QTest::newRow("standard input, final LF") << encode << QByteArray("Hello, World\n") << u"Hello, World"_qs;
+    QTest::newRow("standard input, final CR LF") << encode << QByteArray("Hello, World\r\n") << u"Hello, World"_qs;
+    QTest::newRow("standard input, no final break") << encode << QByteArray("Hello") << u"Hello"_qs;
+    QTest::newRow("only the last break dropped") << encode << QByteArray("Hello\n\n") << u"Hello\r\n"_qs;
+    QTest::newRow("lines ending in LF") << encode << QByteArray("Meet me at NOON\ntomorrow,\n\nZoo\n")
+                                        << u"Meet me at NOON\r\ntomorrow,\r\n\r\nZoo"_qs;
+    QTest::newRow("lines ending in CR") << encode << QByteArray("Quay\rJinx\r") << u"Quay\r\nJinx"_qs;
+    QTest::newRow("line break in an argument") << encode + QStringList{u"Line ONE\nline two"_qs} << QByteArray()
+                                               << u"Line ONE\r\nline two"_qs;
+    QTest::newRow("quotes") << encode + QStringList{u"\"Quoted\" and 'single'"_qs} << QByteArray()
+                            << u"\"Quoted\" and 'single'"_qs;
+    QTest::newRow("reserved characters") << encode + QStringList{u"^J ~S | * ^ ~ \\ $HOME"_qs} << QByteArray()
+                                         << u"^J ~S | * ^ ~ \\ $HOME"_qs;
+    QTest::newRow("accented letters") << encode << QByteArray("Caf\xC3\xA9 \xC3\x9C" "ber \xE2\x82\xAC 5\n")
+                                      << u"Caf\u00E9 \u00DCber \u20AC 5"_qs;
+    QTest::newRow("a message that starts with a hyphen") << encode + QStringList{u"--"_qs, u"-Zero"_qs}
+                                                         << QByteArray() << u"-Zero"_qs;
+    QTest::newRow("empty standard input") << encode << QByteArray() << QString();
+    QTest::newRow("decode, escapes") << decode + QStringList{u"AT^J VZ~S"_qs} << QByteArray() << u"AT^J VZ~S"_qs;
+    QTest::newRow("decode, multi-line") << decode << QByteArray("WWQ\nLLW\n") << u"WWQ\r\nLLW"_qs;
+}
+
+void CommandLineTest::messagesAreCodedAsTheMainWindowCodesThem()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, message);
+    const Codec codec = arguments.first() == u"encode" ? MessageCodec::encodeMessage : MessageCodec::decodeMessage;
+    const Run r = run(arguments, input);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, printed(codec(message)));
+}
+
+void CommandLineTest::messagesComeBackDecoded_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::newRow("every letter at every position")
+        << u"ABCDEFGHIJKLMNOPQRSTUVWXYZ, abcdefghijklmnopqrstuvwxyz. \"Quoted\" 123 \u00E9!"_qs;
+    QTest::newRow("multi-line") << u"Meet me at NOON\r\ntomorrow, by the \"old\" mill\r\n\r\nZoo, Quay, Jinx"_qs;
+}
+
+void CommandLineTest::messagesComeBackDecoded()
+{
+    QFETCH(QString, message);
+    const QByteArray typed = QString(message).replace(u"\r\n"_qs, u"\n"_qs).toUtf8();
+    const Run encoded = run({u"encode"_qs}, typed);
+    QCOMPARE(encoded.out, printed(MessageCodec::encodeMessage(message)));
+    const Run decoded = run({u"decode"_qs}, encoded.out);
+    QCOMPARE(decoded.exitCode, 0);
+    QCOMPARE(decoded.out, printed(MessageCodec::decodeMessage(MessageCodec::encodeMessage(message))));
+    QCOMPARE(decoded.out, printed(message.toUpper()));
+}
+
+void CommandLineTest::filesAreWrittenAsTheTextFileWindowSavesThem_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("UTF-8, mixed line ends") << QByteArray("Quay\r\nZoo\rJinx\n\"old\" Caf\xC3\xA9\r\rEND");
+    QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 \x80 \x93Quoted\x94\r\n\xB5m\r\n");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFQuay \xF0\x9F\x98\x80\r\n");
+    QTest::newRow("empty") << QByteArray();
+    QRandomGenerator random(21);
+    QByteArray bytes(4096, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(random.bounded(256));
+    QTest::newRow("random bytes") << bytes;
+    // Larger than the pieces the file is read in, with line ends and characters of every UTF-8
+    // length on both sides of each cut.
+    QByteArray large;
+    const QByteArray pieces[] = {"The QUICK brown fox. ", "\r", "\n", "\r\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    while (large.size() < 3 * TextFile::kStreamChunk + 5)
+        large += pieces[random.bounded(int(std::size(pieces)))];
+    QTest::newRow("several MiB") << large;
+}
+
+void CommandLineTest::filesAreWrittenAsTheTextFileWindowSavesThem()
+{
+    QFETCH(QByteArray, file);
+    const QString in = m_dir.filePath(u"in.txt"_qs);
+    const QString out = m_dir.filePath(u"out.txt"_qs);
+    writeFile(in, file);
+    for (const auto &[command, codec] : {std::pair<QString, Codec>{u"encode"_qs, TextCodec::encodeText},
+                                         std::pair<QString, Codec>{u"decode"_qs, TextCodec::decodeText}}) {
+        const QByteArray expected = savedByTheWindow(file, codec);
+        const struct
+        {
+            const char *how;
+            QStringList arguments;
+            QByteArray input;
+        } ways[] = {
+            {"file to file", {command, u"--file"_qs, in, u"--output"_qs, out}, {}},
+            {"file to standard output", {command, u"-f"_qs, in}, {}},
+            {"standard input to -", {command, u"-f"_qs, u"-"_qs, u"-o"_qs, u"-"_qs}, file},
+        };
+        for (const auto &way : ways) {
+            QFile::remove(out);
+            const Run r = run(way.arguments, way.input);
+            QVERIFY2(r.exitCode == 0, r.err.constData());
+            QCOMPARE(r.err, QByteArray());
+            const QByteArray written = way.arguments.contains(out) ? readFile(out) : r.out;
+            QVERIFY2(written == expected, qPrintable(command + u", "_qs + QString::fromLatin1(way.how)));
+        }
+    }
+}
+
+void CommandLineTest::outputReplacesAFileWhole()
+{
+    // The input itself as the output: it is read whole before it is replaced.
+    const QString in = m_dir.filePath(u"same.txt"_qs);
+    writeFile(in, "Quay\r\n");
+    QCOMPARE(run({u"encode"_qs, u"-f"_qs, in, u"-o"_qs, in}).exitCode, 0);
+    QCOMPARE(readFile(in), savedByTheWindow("Quay\r\n", TextCodec::encodeText));
+    QCOMPARE(entries(m_dir.path()).filter(u"same"_qs), QStringList{u"same.txt"_qs});
+}
+
+void CommandLineTest::failuresNameTheFileAndTheReason_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("outputFile"); // where standard output goes; empty: to the test
+    QTest::addColumn<int>("fileSizeLimit");  // in bytes; 0 for none
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error"); // a pattern for the one line on standard error
+
+    const auto encodeFile = [](const QString &out) {
+        return QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"-o"_qs, out};
+    };
+    QTest::newRow("missing input") << QStringList{u"encode"_qs, u"-f"_qs, u"missing.txt"_qs, u"-o"_qs, u"out.txt"_qs}
+                                   << QByteArray() << QString() << 0
+                                   << 1 << u"^murmelot: missing.txt: No such file or directory$"_qs;
+    QTest::newRow("output in a missing folder") << encodeFile(u"no/out.txt"_qs) << QByteArray() << QString() << 0
+                                                << 1 << u"^murmelot: no/out.txt: No such file or directory$"_qs;
+    QTest::newRow("output below a file") << encodeFile(u"in.txt/out.txt"_qs) << QByteArray() << QString() << 0
+                                         << 1 << u"^murmelot: in.txt/out.txt: Not a directory$"_qs;
+    QTest::newRow("output that fills the disk") << encodeFile(u"/dev/full"_qs) << QByteArray() << QString() << 0
+                                                << 1 << u"^murmelot: /dev/full: No space left on device$"_qs;
+    QTest::newRow("standard output that fills the disk")
+        << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs} << QByteArray() << u"/dev/full"_qs << 0
+        << 1 << u"^murmelot: standard output: No space left on device$"_qs;
+    QTest::newRow("message to a full disk") << QStringList{u"encode"_qs, u"hi"_qs} << QByteArray() << u"/dev/full"_qs
+                                            << 0 << 1 << u"^murmelot: standard output: No space left on device$"_qs;
+    QTest::newRow("output larger than allowed") << encodeFile(u"out.txt"_qs) << QByteArray() << QString() << 100000
+                                                << 1 << u"^murmelot: out.txt: File too large$"_qs;
+    QTest::newRow("message not UTF-8") << QStringList{u"encode"_qs} << QByteArray("caf\xE9\n") << QString() << 0
+                                       << 1 << u"^murmelot: the message is not valid UTF-8 text$"_qs;
+    QTest::newRow("unknown command") << QStringList{u"encrypt"_qs, u"hi"_qs} << QByteArray() << QString() << 0
+                                     << 2 << u"^murmelot: .*encrypt.* murmelot --help.$"_qs;
+    QTest::newRow("unknown option") << QStringList{u"encode"_qs, u"--key"_qs, u"hi"_qs} << QByteArray() << QString()
+                                    << 0 << 2 << u"^murmelot: .*key.* murmelot --help.$"_qs;
+    QTest::newRow("option without its value") << QStringList{u"encode"_qs, u"--file"_qs} << QByteArray() << QString()
+                                              << 0 << 2 << u"^murmelot: .*file.* murmelot --help.$"_qs;
+    QTest::newRow("message and file") << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"hi"_qs} << QByteArray()
+                                      << QString() << 0 << 2 << u"^murmelot: .*--file.* murmelot --help.$"_qs;
+    QTest::newRow("output without file") << QStringList{u"encode"_qs, u"-o"_qs, u"out.txt"_qs, u"hi"_qs}
+                                         << QByteArray() << QString() << 0
+                                         << 2 << u"^murmelot: .*--file.* murmelot --help.$"_qs;
+}
+
+void CommandLineTest::failuresNameTheFileAndTheReason()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, outputFile);
+    QFETCH(int, fileSizeLimit);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QByteArray file;
+    while (file.size() < 4 * TextFile::kStreamChunk)
+        file += "The QUICK brown fox.\r\n";
+    writeFile(dir.filePath(u"in.txt"_qs), file);
+    const Run r = run({arguments, input, dir.path(), fileSizeLimit ? rlim_t(fileSizeLimit) : RLIM_INFINITY, outputFile});
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(isOneLine(r.err), r.err.constData());
+    QVERIFY2(QRegularExpression(error).match(QString::fromUtf8(r.err.chopped(1))).hasMatch(), r.err.constData());
+    // No partial file, and no temporary one, is left behind.
+    QCOMPARE(entries(dir.path()), QStringList{u"in.txt"_qs});
+}
+
+void CommandLineTest::windowsWithoutADisplayEndClearly_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no arguments") << QStringList();
+    QTest::newRow("a file to open") << QStringList{QStringLiteral(MURMELOT_MANUAL_PAGE)};
+}
+
+void CommandLineTest::windowsWithoutADisplayEndClearly()
+{
+    QFETCH(QStringList, arguments);
+    const Run r = run(arguments);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY2(isOneLine(r.err) && r.err.contains("display"), r.err.constData());
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "cli_test.moc"
