@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -147,6 +148,20 @@ QWidget *nextTabStop(QWidget *control)
     return next;
 }
 
+// Drags the data onto the middle of the widget and drops it there, as the window system does.
+// Gives whether the drop was taken.
+bool dragAndDrop(QWidget *target, const QMimeData &data)
+{
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
 QByteArray utf8(std::u32string_view text)
 {
     return QString::fromUcs4(text.data(), text.size()).toUtf8();
@@ -189,6 +204,10 @@ private slots:
     void backShowsTheMainWindow_data();
     void backShowsTheMainWindow();
     void mainWindowKeepsOneTextFileWindow();
+    void droppedFilesAreLoaded_data();
+    void droppedFilesAreLoaded();
+    void draggedTextIsNoFile();
+    void filesNamedOnTheCommandLineOpenAfterTheIntro();
 
 private:
     void load(const QString &fileName);
@@ -693,6 +712,85 @@ void Form3Test::mainWindowKeepsOneTextFileWindow()
     QCOMPARE(textFileWindows(), QList<Form3 *>{form3});
     QTRY_VERIFY(form3->isVisible());
     QCOMPARE(text->text(), QStringLiteral("work in progress"));
+}
+
+void Form3Test::droppedFilesAreLoaded_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("files");
+    QTest::newRow("one file onto the text area") << QStringLiteral("txtFile") << 1;
+    QTest::newRow("one file onto a button") << QStringLiteral("Command1") << 1;
+    QTest::newRow("three files onto the text area") << QStringLiteral("txtFile") << 3;
+}
+
+void Form3Test::droppedFilesAreLoaded()
+{
+    QFETCH(QString, target);
+    QFETCH(int, files);
+    QList<QUrl> urls;
+    for (int i = 0; i < files; ++i) {
+        const QString fileName = m_dir.filePath(QStringLiteral("dropped%1.txt").arg(i));
+        writeFile(fileName, QStringLiteral("file %1\rline two").arg(i).toUtf8());
+        urls += QUrl::fromLocalFile(fileName);
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    txtFile->setText(QStringLiteral("before"));
+
+    Shown shown;
+    DialogAnswer<QMessageBox> others(noteAndPress(&shown, QMessageBox::Ok));
+    QWidget *onto = target == u"txtFile" ? txtFile->viewport() : m_form3->findChild<QWidget *>(target);
+    QVERIFY(dragAndDrop(onto, data));
+    QTRY_COMPARE(txtFile->text(), QStringLiteral("file 0\r\nline two\r\n"));
+    if (files > 1) {
+        QTRY_VERIFY(others.answered());
+        QCOMPARE(shown.caption, kTitle);
+        QVERIFY2(!shown.text.contains(QDir::toNativeSeparators(urls[0].toLocalFile())), qPrintable(shown.text));
+        for (const QUrl &url : urls.sliced(1))
+            QVERIFY2(shown.text.contains(QDir::toNativeSeparators(url.toLocalFile())), qPrintable(shown.text));
+    } else {
+        QTest::qWait(50);
+        QVERIFY2(!others.answered(), qPrintable(shown.text));
+    }
+}
+
+void Form3Test::draggedTextIsNoFile()
+{
+    // Text dragged from elsewhere is the text box's to insert, not a file to load.
+    QMimeData data;
+    data.setText(QStringLiteral("dragged"));
+    QVERIFY(!dragAndDrop(Command1, data));
+    txtFile->setText(QStringLiteral("before"));
+    QVERIFY(dragAndDrop(txtFile->viewport(), data));
+    QVERIFY(txtFile->text().contains(QStringLiteral("dragged")));
+}
+
+void Form3Test::filesNamedOnTheCommandLineOpenAfterTheIntro()
+{
+    const QString first = m_dir.filePath(QStringLiteral("first.txt"));
+    const QString second = m_dir.filePath(QStringLiteral("second.txt"));
+    writeFile(first, "Quay\r\nZoo");
+    writeFile(second, "not loaded");
+    Form1 form1;
+    form1.openTextFiles({first, second});
+    form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form1));
+    const auto textFileWindow = [this]() -> Form3 * {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *form3 = qobject_cast<Form3 *>(window); form3 && form3 != m_form3.data())
+                return form3;
+        return nullptr;
+    };
+    QVERIFY(!textFileWindow()); // not during the intro
+
+    Shown shown;
+    DialogAnswer<QMessageBox> others(noteAndPress(&shown, QMessageBox::Ok));
+    QVERIFY(endIntro(form1));
+    QTRY_VERIFY(textFileWindow() && textFileWindow()->isVisible());
+    QCOMPARE(textFileWindow()->findChild<TextBox *>(QStringLiteral("txtFile"))->text(), QStringLiteral("Quay\r\nZoo\r\n"));
+    QTRY_VERIFY(others.answered());
+    QVERIFY2(shown.text.contains(QDir::toNativeSeparators(second)) && !shown.text.contains(QDir::toNativeSeparators(first)),
+             qPrintable(shown.text));
 }
 
 QTEST_MAIN(Form3Test)

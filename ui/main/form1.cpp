@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -68,6 +69,11 @@ Form1::Form1(QWidget *parent)
 }
 
 Form1::~Form1() = default;
+
+void Form1::openTextFiles(const QStringList &fileNames)
+{
+    m_textFilesToOpen = fileNames;
+}
 
 void Form1::createControls()
 {
@@ -164,6 +170,13 @@ void Form1::onTimer1Timeout()
     for (QLabel *frame : Image)
         frame->hide();
     Timer[0]->stop();
+    if (!m_textFilesToOpen.isEmpty()) {
+        // Once this handler has returned, so the load's messages do not run inside it.
+        QMetaObject::invokeMethod(this, [this] {
+            onMnuTxtItemTriggered();
+            m_form3->loadFiles(std::exchange(m_textFilesToOpen, {}));
+        }, Qt::QueuedConnection);
+    }
 }
 
 void Form1::showWorkingLayout()

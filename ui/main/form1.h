@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -27,6 +28,10 @@ class Form1 : public QMainWindow
 public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
+
+    // Files named on the command line: once the intro ends, the text-file window shows with
+    // them loaded (see Form3::loadFiles).
+    void openTextFiles(const QStringList &fileNames);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -73,4 +78,5 @@ private:
     std::unique_ptr<Form3> m_form3;
     // Closing the help destroys it, which clears this.
     QPointer<Form4> m_form4;
+    QStringList m_textFilesToOpen;
 };

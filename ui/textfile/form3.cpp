@@ -8,9 +8,11 @@
 #include "ui/toolkit/window.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 
 namespace {
@@ -31,6 +33,17 @@ const QString kSavePrompt = QStringLiteral("Enter a name for the new text file.(
 const QString kReplaceQuestion = QStringLiteral("The file %1 already exists.\nDo you want to replace it?");
 
 constexpr qreal kWaitNoticePoints = 15;
+
+// The local files a drag carries.
+QStringList droppedFiles(const QDropEvent *event)
+{
+    QStringList fileNames;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            fileNames += url.toLocalFile();
+    }
+    return fileNames;
+}
 
 } // namespace
 
@@ -72,6 +85,9 @@ Form3::Form3(QWidget *mainWindow)
     connect(Command3, &QPushButton::clicked, this, &Form3::onCommand3Clicked);
     connect(mnuLoadItem, &QAction::triggered, this, &Form3::onMnuLoadItemTriggered);
     connect(mnuSaveItem, &QAction::triggered, this, &Form3::onMnuSaveItemTriggered);
+
+    setAcceptDrops(true);
+    txtFile->viewport()->installEventFilter(this);
 }
 
 void Form3::closeEvent(QCloseEvent *event)
@@ -83,11 +99,54 @@ void Form3::closeEvent(QCloseEvent *event)
 
 bool Form3::eventFilter(QObject *watched, QEvent *event)
 {
+    // Files dragged onto the text area are loaded rather than inserted there as their names.
+    const QEvent::Type type = event->type();
+    if (watched == txtFile->viewport()
+        && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!droppedFiles(drop).isEmpty()) {
+            if (type == QEvent::Drop)
+                dropEvent(drop);
+            else
+                drop->acceptProposedAction();
+            return true;
+        }
+    }
     // A press of Encode or Decode that ends without a click (released outside the button, or
     // another mouse button) shows the text area again. A click has run by the time this does.
     if (event->type() == QEvent::MouseButtonRelease && (watched == Command1 || watched == Command2))
         QMetaObject::invokeMethod(this, &Form3::hideWaitNotice, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Form3::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFiles(event).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Form3::dropEvent(QDropEvent *event)
+{
+    const QStringList fileNames = droppedFiles(event);
+    if (fileNames.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Loaded once the drop is over: the source of the drag waits for it to end.
+    QMetaObject::invokeMethod(this, [this, fileNames] { loadFiles(fileNames); }, Qt::QueuedConnection);
+}
+
+void Form3::loadFiles(const QStringList &fileNames)
+{
+    if (fileNames.isEmpty())
+        return;
+    loadFile(fileNames.first());
+    if (fileNames.size() > 1) {
+        QStringList others;
+        for (const QString &fileName : fileNames.sliced(1))
+            others += TextFile::displayName(fileName);
+        Dialogs::showMessage(this, tr("Only one file can be loaded at a time. These were not loaded:\n%1")
+                                       .arg(others.join(u'\n')));
+    }
 }
 
 void Form3::onCommand1Clicked()
@@ -109,8 +168,12 @@ void Form3::onCommand3Clicked()
 void Form3::onMnuLoadItemTriggered()
 {
     const QString fileName = Dialogs::openFileName(this, kFileFilter);
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        loadFile(fileName);
+}
+
+void Form3::loadFile(const QString &fileName)
+{
     TextFile::LoadResult loaded = TextFile::load(fileName);
     if (!loaded.error.isEmpty()) {
         Dialogs::showMessage(this, loaded.error);

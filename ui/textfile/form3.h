@@ -3,10 +3,13 @@
 #include "textfile/textfile.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 class CommandButton;
 class QAction;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -23,9 +26,16 @@ public:
     // The main window is the one that Back makes visible again.
     explicit Form3(QWidget *mainWindow);
 
+    // Loads the first file as File > Load does; the others are named in a message, since the
+    // window holds one text.
+    void loadFiles(const QStringList &fileNames);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Files dropped onto the window are loaded.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void onCommand1Clicked();
@@ -34,6 +44,7 @@ private:
     void onMnuLoadItemTriggered();
     void onMnuSaveItemTriggered();
 
+    void loadFile(const QString &fileName);
     void transformText(QString (*codec)(const QString &), const QString &emptyTextMessage);
     void showWaitNotice();
     void hideWaitNotice();
