@@ -393,6 +393,17 @@ std::optional<QByteArray> TextWriter::finish()
     return write(u"\r\n");
 }
 
+bool writeAll(QIODevice &out, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qint64 n = out.write(bytes.data(), bytes.size());
+        if (n <= 0)
+            return false;
+        bytes = bytes.sliced(n);
+    }
+    return true;
+}
+
 StreamResult transformFile(QIODevice &in, QIODevice &out, const CyclicTransform &transform, qsizetype chunk)
 {
     using Failure = StreamResult::Failure;
@@ -463,7 +474,7 @@ StreamResult transformFile(QIODevice &in, QIODevice &out, const CyclicTransform 
         saveEncoding = Encoding::Utf8;
     }
     pass(saveEncoding, [&](const QByteArray &bytes) {
-        return out.write(bytes) == bytes.size() || failed(Failure::Write, out.errorString());
+        return writeAll(out, bytes) || failed(Failure::Write, out.errorString());
     });
     return result;
 }

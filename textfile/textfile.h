@@ -120,6 +120,10 @@ struct StreamResult
 
 inline constexpr qsizetype kStreamChunk = qsizetype(1) << 20;
 
+// Writes all of `bytes`; false when that fails, and the device's errorString says why. A write
+// cut short (a disk filling up) is tried again, as only the next attempt learns the reason.
+bool writeAll(QIODevice &out, QByteArrayView bytes);
+
 // Writes to `out` what save() writes after load() of `in` and `transform` of its text, with no
 // size limit. `in` is read from its start up to three times (the encoding is learnt from all of
 // it before anything is written), `chunk` bytes at a time.
