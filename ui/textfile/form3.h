@@ -28,25 +28,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void onCommand1Clicked();
-    void onCommand2Clicked();
-    void onCommand3Clicked();
-    void onMnuLoadItemTriggered();
-    void onMnuSaveItemTriggered();
+    void encode();
+    void decode();
+    void goBack();
+    void load();
+    void save();
 
     void transformText(QString (*codec)(const QString &), const QString &emptyTextMessage);
     void showWaitNotice();
     void hideWaitNotice();
 
-    QLabel *Label1;
-    TextBox *txtFile;
-    CommandButton *Command1;
-    CommandButton *Command2;
-    QPushButton *Command3;
+    QLabel *Label1;           // the wait notice, under the text area
+    TextBox *txtFile;         // the text of the file
+    CommandButton *Command1;  // Encode
+    CommandButton *Command2;  // Decode
+    QPushButton *Command3;    // Back
 
     QMenu *mnuFile;
-    QAction *mnuLoadItem;
-    QAction *mnuSaveItem;
+    QAction *mnuLoadItem;     // reads a file into the text area
+    QAction *mnuSaveItem;     // writes the text area to a named file
     // CommonDialog1, the Open dialog, is shown by Dialogs::openFileName for each Load.
 
     QWidget *m_mainWindow;
