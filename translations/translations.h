@@ -13,10 +13,10 @@ namespace Translations {
 // LC_MESSAGES and LANG, read as gettext reads them.
 QStringList userLanguages();
 
-// Installs on the running application the catalogues of the first language in `languages` that
-// the program has; an English entry, before any other the program has, keeps the texts as they
-// are written. Catalogues installed by an earlier call are removed first. Returns the language
-// installed ("de", "fr"), or an empty string when the program speaks English.
+// Installs on the application, once it exists, the catalogues of the first language in
+// `languages` that the program has; an English entry, before any other the program has, keeps
+// the texts as they are written. Catalogues installed by an earlier call are removed first.
+// Returns the language installed ("de", "fr"), or an empty string when the program speaks English.
 QString install(const QStringList &languages = userLanguages());
 
 // The languages the program has catalogues for, English excluded.
