@@ -1,5 +1,6 @@
 #include "textfile/textfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +16,13 @@ namespace TextFile {
 
 namespace {
 
-const char *const kTooLarge = "The specified file is too large.";
-const char *const kCannotOpen = "The file %1 could not be opened.\n%2";
-const char *const kCannotRead = "The file %1 could not be read.\n%2";
-const char *const kCannotSave = "The file %1 could not be saved.\n%2";
-const char *const kUnrepresentable = "The text holds a character that cannot be written to a file.";
-const char *const kOutOfMemory = "There is not enough memory.";
+// Messages for the user, in the user's language when they are made (message()).
+const char *const kTooLarge = QT_TRANSLATE_NOOP("TextFile", "The specified file is too large.");
+const char *const kCannotOpen = QT_TRANSLATE_NOOP("TextFile", "The file %1 could not be opened.\n%2");
+const char *const kCannotRead = QT_TRANSLATE_NOOP("TextFile", "The file %1 could not be read.\n%2");
+const char *const kCannotSave = QT_TRANSLATE_NOOP("TextFile", "The file %1 could not be saved.\n%2");
+const char *const kUnrepresentable = QT_TRANSLATE_NOOP("TextFile", "The text holds a character that cannot be written to a file.");
+const char *const kOutOfMemory = QT_TRANSLATE_NOOP("TextFile", "There is not enough memory.");
 
 constexpr QChar kCr = u'\r';
 constexpr QChar kLf = u'\n';
@@ -149,6 +151,11 @@ std::optional<QByteArray> encodeUtf8(QStringView text)
     return bytes;
 }
 
+QString message(const char *text)
+{
+    return QCoreApplication::translate("TextFile", text);
+}
+
 LoadResult loadFailure(const QString &message)
 {
     return {{}, message};
@@ -200,14 +207,14 @@ LoadResult load(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return loadFailure(QString::fromLatin1(kCannotOpen).arg(displayName(fileName), file.errorString()));
+        return loadFailure(message(kCannotOpen).arg(displayName(fileName), file.errorString()));
     const auto readFailure = [&] {
-        return loadFailure(QString::fromLatin1(kCannotRead).arg(displayName(fileName), file.errorString()));
+        return loadFailure(message(kCannotRead).arg(displayName(fileName), file.errorString()));
     };
     try {
         const qint64 size = file.size();
         if (size > kSizeLimit)
-            return loadFailure(QString::fromLatin1(kTooLarge));
+            return loadFailure(message(kTooLarge));
         QByteArray bytes(size, Qt::Uninitialized);
         qint64 got = 0;
         while (got < size) {
@@ -228,28 +235,28 @@ LoadResult load(const QString &fileName)
             if (n == 0)
                 break;
             if (bytes.size() + n > kSizeLimit)
-                return loadFailure(QString::fromLatin1(kTooLarge));
+                return loadFailure(message(kTooLarge));
             bytes.append(chunk, n);
         }
         return {fromBytes(bytes), {}};
     } catch (const std::bad_alloc &) {
-        return loadFailure(QString::fromLatin1(kTooLarge));
+        return loadFailure(message(kTooLarge));
     }
 }
 
 QString save(const QString &fileName, QStringView text, Encoding encoding)
 {
     const auto failure = [&](const QString &reason) {
-        return QString::fromLatin1(kCannotSave).arg(displayName(fileName), reason);
+        return message(kCannotSave).arg(displayName(fileName), reason);
     };
     std::optional<QByteArray> bytes;
     try {
         bytes = toBytes(text, encoding);
     } catch (const std::bad_alloc &) {
-        return failure(QString::fromLatin1(kOutOfMemory));
+        return failure(message(kOutOfMemory));
     }
     if (!bytes)
-        return failure(QString::fromLatin1(kUnrepresentable));
+        return failure(message(kUnrepresentable));
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
