@@ -4,25 +4,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtEndian>
+#include <QtGlobal>
 
 #include <array>
-#include <cstring>
+#include <cerrno>
 #include <new>
+#include <tuple>
+#include <variant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TextFile {
 
 namespace {
-
-// Messages for the user, in the user's language when they are made (message()).
-const char *const kTooLarge = QT_TRANSLATE_NOOP("TextFile", "The specified file is too large.");
-const char *const kCannotOpen = QT_TRANSLATE_NOOP("TextFile", "The file %1 could not be opened.\n%2");
-const char *const kCannotRead = QT_TRANSLATE_NOOP("TextFile", "The file %1 could not be read.\n%2");
-const char *const kCannotSave = QT_TRANSLATE_NOOP("TextFile", "The file %1 could not be saved.\n%2");
-const char *const kUnrepresentable = QT_TRANSLATE_NOOP("TextFile", "The text holds a character that cannot be written to a file.");
-const char *const kOutOfMemory = QT_TRANSLATE_NOOP("TextFile", "There is not enough memory.");
 
 constexpr QChar kCr = u'\r';
 constexpr QChar kLf = u'\n';
@@ -69,42 +70,215 @@ int toWindows1252(char16_t c)
     return -1;
 }
 
-bool endsWithLineBreak(QByteArrayView bytes)
+bool isWide(Encoding encoding)
 {
-    return bytes.endsWith('\r') || bytes.endsWith("\r\n");
+    return encoding != Encoding::Utf8 && encoding != Encoding::Windows1252;
+}
+
+bool isBigEndian(Encoding encoding)
+{
+    return encoding == Encoding::Utf16BE || encoding == Encoding::Utf32BE;
+}
+
+// One code unit of a UTF-16 or UTF-32 text, read from or written to its bytes.
+template <typename Unit>
+Unit readUnit(const char *at, bool bigEndian)
+{
+    return bigEndian ? qFromBigEndian<Unit>(at) : qFromLittleEndian<Unit>(at);
+}
+
+template <typename Unit>
+void writeUnit(Unit unit, char *at, bool bigEndian)
+{
+    if (bigEndian)
+        qToBigEndian(unit, at);
+    else
+        qToLittleEndian(unit, at);
+}
+
+bool isValidUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    if (bytes.size() % 2 != 0)
+        return false;
+    bool lowSurrogateDue = false;
+    for (qsizetype at = 0; at < bytes.size(); at += 2) {
+        const char16_t unit = readUnit<char16_t>(bytes.data() + at, bigEndian);
+        if (QChar::isLowSurrogate(unit) != lowSurrogateDue)
+            return false;
+        lowSurrogateDue = QChar::isHighSurrogate(unit);
+    }
+    return !lowSurrogateDue;
+}
+
+bool isValidUtf32(QByteArrayView bytes, bool bigEndian)
+{
+    if (bytes.size() % 4 != 0)
+        return false;
+    for (qsizetype at = 0; at < bytes.size(); at += 4) {
+        const char32_t unit = readUnit<char32_t>(bytes.data() + at, bigEndian);
+        if (unit > QChar::LastValidCodePoint || QChar::isSurrogate(unit))
+            return false;
+    }
+    return true;
+}
+
+bool isValid(QByteArrayView bytes, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+        return bytes.isValidUtf8();
+    case Encoding::Windows1252:
+        return true;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        return isValidUtf16(bytes, isBigEndian(encoding));
+    case Encoding::Utf32LE:
+    case Encoding::Utf32BE:
+        return isValidUtf32(bytes, isBigEndian(encoding));
+    }
+    return false;
+}
+
+// The most UTF-16 units that `size` bytes in the encoding can decode to.
+qsizetype maxDecodedSize(qsizetype size, Encoding encoding)
+{
+    return isWide(encoding) ? size / 2 : size;
+}
+
+// Decodes bytes known to be valid in the encoding into `out`, which has room for
+// maxDecodedSize(); gives the end. A UTF-8 byte-order mark is kept as a character.
+QChar *decodeValid(QByteArrayView bytes, Encoding encoding, QChar *out)
+{
+    const bool bigEndian = isBigEndian(encoding);
+    switch (encoding) {
+    case Encoding::Utf8: {
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return decoder.appendToBuffer(out, bytes);
+    }
+    case Encoding::Windows1252:
+        for (const char byte : bytes)
+            *out++ = QChar(kWindows1252[static_cast<unsigned char>(byte)]);
+        return out;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        for (qsizetype at = 0; at < bytes.size(); at += 2)
+            *out++ = QChar(readUnit<char16_t>(bytes.data() + at, bigEndian));
+        return out;
+    case Encoding::Utf32LE:
+    case Encoding::Utf32BE:
+        for (qsizetype at = 0; at < bytes.size(); at += 4) {
+            const char32_t unit = readUnit<char32_t>(bytes.data() + at, bigEndian);
+            if (QChar::requiresSurrogates(unit)) {
+                *out++ = QChar(QChar::highSurrogate(unit));
+                *out++ = QChar(QChar::lowSurrogate(unit));
+            } else {
+                *out++ = QChar(char16_t(unit));
+            }
+        }
+        return out;
+    }
+    return out;
+}
+
+// The most bytes that `size` UTF-16 units take in the encoding.
+qsizetype maxEncodedSize(qsizetype size, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+        return 3 * size;
+    case Encoding::Windows1252:
+        return size;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        return 2 * size;
+    case Encoding::Utf32LE:
+    case Encoding::Utf32BE:
+        return 4 * size;
+    }
+    return 4 * size;
+}
+
+// Encodes into `out`, which has room for maxEncodedSize(); gives the end, or nothing when the
+// encoding cannot represent every character.
+std::optional<char *> encodeInto(QStringView text, Encoding encoding, char *out)
+{
+    const bool bigEndian = isBigEndian(encoding);
+    switch (encoding) {
+    case Encoding::Utf8: {
+        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        char *const end = encoder.appendToBuffer(out, text);
+        if (encoder.hasError())
+            return std::nullopt;
+        return end;
+    }
+    case Encoding::Windows1252:
+        for (const QChar c : text) {
+            const int byte = toWindows1252(c.unicode());
+            if (byte < 0)
+                return std::nullopt;
+            *out++ = char(byte);
+        }
+        return out;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        if (!text.isValidUtf16())
+            return std::nullopt;
+        for (const QChar c : text) {
+            writeUnit(c.unicode(), out, bigEndian);
+            out += 2;
+        }
+        return out;
+    case Encoding::Utf32LE:
+    case Encoding::Utf32BE:
+        if (!text.isValidUtf16())
+            return std::nullopt;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t unit = text[i].unicode();
+            if (QChar::isHighSurrogate(unit))
+                unit = QChar::surrogateToUcs4(char16_t(unit), text[++i].unicode());
+            writeUnit(unit, out, bigEndian);
+            out += 4;
+        }
+        return out;
+    }
+    return std::nullopt;
+}
+
+// Appends the encoded text within the capacity `bytes` has reserved for it.
+bool appendEncoded(QByteArray &bytes, QStringView text, Encoding encoding)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + maxEncodedSize(text.size(), encoding));
+    const std::optional<char *> end = encodeInto(text, encoding, bytes.data() + start);
+    if (!end)
+        return false;
+    bytes.truncate(*end - bytes.constData());
+    return true;
+}
+
+// A saved file: the byte-order mark if the encoding has one, the text and a closing CR LF.
+std::optional<QByteArray> fileBytes(QStringView text, Encoding encoding)
+{
+    const QStringView lineBreak = u"\r\n";
+    const QByteArrayView mark = byteOrderMark(encoding);
+    QByteArray bytes;
+    bytes.reserve(mark.size() + maxEncodedSize(text.size() + lineBreak.size(), encoding));
+    bytes.append(mark);
+    if (!appendEncoded(bytes, text, encoding) || !appendEncoded(bytes, lineBreak, encoding))
+        return std::nullopt;
+    return bytes;
 }
 
 // CRs not followed by LF: each gains an LF, so every line ends in CR LF.
-qsizetype countLoneCrs(QByteArrayView bytes)
+template <typename View, typename Char>
+qsizetype countLoneCrs(View text, Char cr, Char lf)
 {
     qsizetype count = 0;
-    const char *at = bytes.data();
-    const char *const end = at + bytes.size();
-    while (at != end && (at = static_cast<const char *>(std::memchr(at, '\r', end - at)))) {
-        ++at;
-        if (at == end || *at != '\n')
+    for (qsizetype at = text.indexOf(cr); at >= 0; at = text.indexOf(cr, at + 1))
+        if (at + 1 == text.size() || text[at + 1] != lf)
             ++count;
-    }
     return count;
-}
-
-// Decodes into `out`, which has room for the whole result; gives the end, or nothing when the
-// bytes are not valid UTF-8. An initial byte-order mark is kept as a character.
-std::optional<QChar *> decodeUtf8(QByteArrayView bytes, QChar *out)
-{
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QChar *const end = decoder.appendToBuffer(out, bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return end;
-}
-
-QChar *decodeWindows1252(QByteArrayView bytes, QChar *out)
-{
-    for (const char byte : bytes)
-        *out++ = QChar(kWindows1252[static_cast<unsigned char>(byte)]);
-    return out;
 }
 
 // Turns the decoded text [begin, begin + length) in place into lines each ending in CR LF, moving
@@ -127,33 +301,89 @@ void breakLines(QChar *begin, qsizetype length, qsizetype loneCrs, bool addFinal
     }
 }
 
-std::optional<QByteArray> encodeWindows1252(QStringView text)
+QString tooLarge(const QString &fileName)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
-    for (const QChar c : text) {
-        const int byte = toWindows1252(c.unicode());
-        if (byte < 0)
-            return std::nullopt;
-        *out++ = char(byte);
-    }
-    return bytes;
+    return QCoreApplication::translate("TextFile",
+                                       "The specified file is too large.\n"
+                                       "%1 is larger than %2, the most that can be loaded.")
+        .arg(displayName(fileName), QLocale().formattedDataSize(kSizeLimit, 0));
 }
 
-std::optional<QByteArray> encodeUtf8(QStringView text)
+QString outOfMemory(const QString &fileName)
 {
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QByteArray bytes(encoder.requiredSpace(text.size()), Qt::Uninitialized);
-    const char *const end = encoder.appendToBuffer(bytes.data(), text);
-    if (encoder.hasError())
+    return QCoreApplication::translate("TextFile",
+                                       "The specified file is too large.\n"
+                                       "There is not enough memory to load %1.")
+        .arg(displayName(fileName));
+}
+
+QString cannotOpen(const QString &fileName, const QString &reason)
+{
+    return QCoreApplication::translate("TextFile", "The file %1 could not be opened.\n%2")
+        .arg(displayName(fileName), reason);
+}
+
+QString cannotRead(const QString &fileName, const QString &reason)
+{
+    return QCoreApplication::translate("TextFile", "The file %1 could not be read.\n%2")
+        .arg(displayName(fileName), reason);
+}
+
+QString cannotSave(const QString &fileName, const QString &reason)
+{
+    return QCoreApplication::translate("TextFile", "The file %1 could not be saved.\n%2")
+        .arg(displayName(fileName), reason);
+}
+
+// What a file of this type is, as the second line of a message.
+QString whatItIs(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QCoreApplication::translate("TextFile", "It is a folder, not a file.");
+    if (S_ISFIFO(mode))
+        return QCoreApplication::translate("TextFile", "It is a named pipe (FIFO), not a regular file.");
+    if (S_ISSOCK(mode))
+        return QCoreApplication::translate("TextFile", "It is a socket, not a regular file.");
+    if (S_ISCHR(mode))
+        return QCoreApplication::translate("TextFile", "It is a character device, not a regular file.");
+    if (S_ISBLK(mode))
+        return QCoreApplication::translate("TextFile", "It is a block device, not a regular file.");
+    return QCoreApplication::translate("TextFile", "It is not a regular file.");
+}
+
+// The status of the file a name leads to, through any symbolic links, or of an open file;
+// nothing when there is none.
+std::optional<struct stat> statusOf(const QString &fileName)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
         return std::nullopt;
-    bytes.truncate(end - bytes.constData());
-    return bytes;
+    return status;
 }
 
-QString message(const char *text)
+std::optional<struct stat> statusOf(int fd)
 {
-    return QCoreApplication::translate("TextFile", text);
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+// What a file is when it is something other than a regular file, as the second line of a
+// message; nothing for a regular file or none.
+std::optional<QString> notARegularFile(const std::optional<struct stat> &status)
+{
+    if (!status || S_ISREG(status->st_mode))
+        return std::nullopt;
+    return whatItIs(status->st_mode);
+}
+
+// The message refusing to save under a name that leads to something other than a regular file.
+QString refusal(const QString &fileName, const std::optional<struct stat> &status)
+{
+    if (const std::optional<QString> kind = notARegularFile(status))
+        return cannotSave(fileName, *kind);
+    return {};
 }
 
 LoadResult loadFailure(const QString &message)
@@ -161,7 +391,106 @@ LoadResult loadFailure(const QString &message)
     return {{}, message};
 }
 
+// Reads the whole of an open regular file, or gives the message to show.
+std::variant<QByteArray, QString> readAll(QFile &file, const QString &fileName)
+{
+    const auto readFailure = [&] { return cannotRead(fileName, file.errorString()); };
+    const qint64 size = file.size();
+    if (size > kSizeLimit)
+        return tooLarge(fileName);
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n < 0)
+            return readFailure();
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    // A file that grew meanwhile, or one that tells no size, is read on to its end.
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 n = file.read(chunk, sizeof chunk);
+        if (n < 0)
+            return readFailure();
+        if (n == 0)
+            break;
+        if (bytes.size() + n > kSizeLimit)
+            return tooLarge(fileName);
+        bytes.append(chunk, n);
+    }
+    return bytes;
+}
+
+// Writes every byte, or gives the system's error number.
+std::optional<int> writeAll(int fd, QByteArrayView bytes)
+{
+    const char *at = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, size_t(qMin(left, qsizetype(1) << 30)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        at += n;
+        left -= n;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+QByteArrayView byteOrderMark(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+    case Encoding::Windows1252:
+        return {};
+    case Encoding::Utf16LE:
+        return QByteArrayView("\xFF\xFE", 2);
+    case Encoding::Utf16BE:
+        return QByteArrayView("\xFE\xFF", 2);
+    case Encoding::Utf32LE:
+        return QByteArrayView("\xFF\xFE\0\0", 4);
+    case Encoding::Utf32BE:
+        return QByteArrayView("\0\0\xFE\xFF", 4);
+    }
+    return {};
+}
+
+Encoding detectEncoding(QByteArrayView bytes)
+{
+    // FF FE 00 00 may also start UTF-16 LE text whose first character is NUL.
+    for (const Encoding encoding : {Encoding::Utf32LE, Encoding::Utf32BE, Encoding::Utf16LE, Encoding::Utf16BE}) {
+        const QByteArrayView mark = byteOrderMark(encoding);
+        if (bytes.startsWith(mark) && isValid(bytes.sliced(mark.size()), encoding))
+            return encoding;
+    }
+    return bytes.isValidUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
+std::optional<QString> decode(QByteArrayView bytes, Encoding encoding)
+{
+    if (!isValid(bytes, encoding))
+        return std::nullopt;
+    QString text(maxDecodedSize(bytes.size(), encoding), Qt::Uninitialized);
+    const QChar *const end = decodeValid(bytes, encoding, text.data());
+    text.truncate(end - text.constData());
+    return text;
+}
+
+std::optional<QByteArray> encode(QStringView text, Encoding encoding)
+{
+    QByteArray bytes;
+    bytes.reserve(maxEncodedSize(text.size(), encoding));
+    if (!appendEncoded(bytes, text, encoding))
+        return std::nullopt;
+    return bytes;
+}
 
 QString displayName(const QString &fileName)
 {
@@ -170,105 +499,110 @@ QString displayName(const QString &fileName)
 
 Content fromBytes(QByteArrayView bytes)
 {
-    const qsizetype loneCrs = countLoneCrs(bytes);
-    const bool addFinalBreak = !bytes.isEmpty() && !endsWithLineBreak(bytes);
-    const qsizetype added = loneCrs + (addFinalBreak ? 2 : 0);
-
-    // One UTF-16 unit per byte at most, in both encodings.
     Content content;
-    content.text.resize(bytes.size() + added + 1);
+    content.encoding = detectEncoding(bytes);
+    const QByteArrayView body = bytes.sliced(byteOrderMark(content.encoding).size());
+
+    // Room for the decoded text, the LFs its lone CRs gain and a final CR LF. A CR byte is a CR
+    // character in UTF-8 and Windows-1252, so their lone CRs are counted before decoding; a
+    // UTF-16 or UTF-32 text has at most one lone CR per two bytes.
+    const bool eightBit = !isWide(content.encoding);
+    const qsizetype maxLoneCrs =
+        eightBit ? countLoneCrs(body, '\r', '\n') : maxDecodedSize(body.size(), content.encoding);
+    content.text.resize(maxDecodedSize(body.size(), content.encoding) + maxLoneCrs + 2);
     QChar *const begin = content.text.data();
-    const QChar *end;
-    if (const auto utf8End = decodeUtf8(bytes, begin)) {
-        end = *utf8End;
-    } else {
-        content.encoding = Encoding::Windows1252;
-        end = decodeWindows1252(bytes, begin);
-    }
-    const qsizetype length = end - begin;
+    const qsizetype length = decodeValid(body, content.encoding, begin) - begin;
+
+    const QStringView decoded(begin, length);
+    const qsizetype loneCrs = eightBit ? maxLoneCrs : countLoneCrs(decoded, kCr, kLf);
+    const bool addFinalBreak = !decoded.isEmpty() && !decoded.endsWith(kCr) && !decoded.endsWith(u"\r\n");
     breakLines(begin, length, loneCrs, addFinalBreak);
-    content.text.truncate(length + added);
+    content.text.truncate(length + loneCrs + (addFinalBreak ? 2 : 0));
     return content;
 }
 
 std::optional<QByteArray> toBytes(QStringView text, Encoding encoding)
 {
-    std::optional<QByteArray> bytes;
+    if (std::optional<QByteArray> bytes = fileBytes(text, encoding))
+        return bytes;
     if (encoding == Encoding::Windows1252)
-        bytes = encodeWindows1252(text);
-    if (!bytes)
-        bytes = encodeUtf8(text);
-    if (bytes)
-        bytes->append("\r\n");
-    return bytes;
+        return fileBytes(text, Encoding::Utf8);
+    return std::nullopt;
 }
 
 LoadResult load(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return loadFailure(message(kCannotOpen).arg(displayName(fileName), file.errorString()));
-    const auto readFailure = [&] {
-        return loadFailure(message(kCannotRead).arg(displayName(fileName), file.errorString()));
-    };
-    try {
-        const qint64 size = file.size();
-        if (size > kSizeLimit)
-            return loadFailure(message(kTooLarge));
-        QByteArray bytes(size, Qt::Uninitialized);
-        qint64 got = 0;
-        while (got < size) {
-            const qint64 n = file.read(bytes.data() + got, size - got);
-            if (n < 0)
-                return readFailure();
-            if (n == 0)
-                break;
-            got += n;
-        }
-        bytes.truncate(got);
-        // A file that grew meanwhile, or a device that tells no size, is read on to its end.
-        char chunk[64 * 1024];
-        for (;;) {
-            const qint64 n = file.read(chunk, sizeof chunk);
-            if (n < 0)
-                return readFailure();
-            if (n == 0)
-                break;
-            if (bytes.size() + n > kSizeLimit)
-                return loadFailure(message(kTooLarge));
-            bytes.append(chunk, n);
-        }
-        return {fromBytes(bytes), {}};
-    } catch (const std::bad_alloc &) {
-        return loadFailure(message(kTooLarge));
+    // Opened without waiting, since a named pipe would wait for a writer; the type is checked on
+    // what was opened, so a name swapped after any earlier look cannot make it wait either.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // A socket cannot be opened at all: say what it is rather than the system's bare reason.
+        const int error = errno;
+        if (const std::optional<QString> kind = notARegularFile(statusOf(fileName)))
+            return loadFailure(cannotOpen(fileName, *kind));
+        return loadFailure(cannotOpen(fileName, qt_error_string(error)));
     }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return loadFailure(cannotOpen(fileName, file.errorString()));
+    }
+    const std::optional<struct stat> status = statusOf(fd);
+    if (!status)
+        return loadFailure(cannotOpen(fileName, qt_error_string(errno)));
+    if (const std::optional<QString> kind = notARegularFile(status))
+        return loadFailure(cannotOpen(fileName, *kind));
+
+    try {
+        std::variant<QByteArray, QString> read = readAll(file, fileName);
+        if (const QString *message = std::get_if<QString>(&read))
+            return loadFailure(*message);
+        return {fromBytes(std::get<QByteArray>(read)), {}};
+    } catch (const std::bad_alloc &) {
+        return loadFailure(outOfMemory(fileName));
+    }
+}
+
+QString saveRefusal(const QString &fileName)
+{
+    return refusal(fileName, statusOf(fileName));
 }
 
 QString save(const QString &fileName, QStringView text, Encoding encoding)
 {
-    const auto failure = [&](const QString &reason) {
-        return message(kCannotSave).arg(displayName(fileName), reason);
-    };
+    const std::optional<struct stat> old = statusOf(fileName);
+    if (QString refused = refusal(fileName, old); !refused.isEmpty())
+        return refused;
     std::optional<QByteArray> bytes;
     try {
         bytes = toBytes(text, encoding);
     } catch (const std::bad_alloc &) {
-        return failure(message(kOutOfMemory));
+        return cannotSave(fileName, QCoreApplication::translate("TextFile", "There is not enough memory."));
     }
     if (!bytes)
-        return failure(message(kUnrepresentable));
+        return cannotSave(
+            fileName,
+            QCoreApplication::translate("TextFile", "The text holds a character that cannot be written to a file."));
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
-    // commit() alone can miss a write cut short (a full disk), so every step is checked.
-    if (file.write(*bytes) != bytes->size() || !file.flush()) {
-        const QString reason = file.errorString();
+        return cannotSave(fileName, file.errorString());
+    const int fd = file.handle();
+    // The new file takes the old one's owner and group, or its group alone, as far as the system
+    // permits; otherwise it belongs to whoever saves it.
+    if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0)
+        std::ignore = ::fchown(fd, uid_t(-1), old->st_gid);
+    // Written and synced here rather than through the device, whose error text can miss the
+    // system's reason (a write cut short by a full disk reads "Unknown error").
+    std::optional<int> error = writeAll(fd, *bytes);
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (error) {
         file.cancelWriting();
-        return failure(reason);
+        return cannotSave(fileName, qt_error_string(*error));
     }
     if (!file.commit())
-        return failure(file.errorString());
+        return cannotSave(fileName, file.errorString());
     return {};
 }
 

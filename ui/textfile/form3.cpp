@@ -8,11 +8,13 @@
 #include "ui/toolkit/textbox.h"
 #include "ui/toolkit/window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -99,12 +101,16 @@ void Form3::load()
         Dialogs::openFileName(this, tr("Text files (*.txt)|*.txt|Word Documents (*.doc)|*.doc"));
     if (fileName.isEmpty())
         return;
-    TextFile::LoadResult loaded = TextFile::load(fileName);
+    TextFile::LoadResult loaded;
+    whileBusy([&] {
+        loaded = TextFile::load(fileName);
+        if (loaded.error.isEmpty())
+            txtFile->setText(loaded.content.text);
+    });
     if (!loaded.error.isEmpty()) {
         Dialogs::showMessage(this, loaded.error);
         return;
     }
-    txtFile->setText(loaded.content.text);
     m_encoding = loaded.content.encoding;
 }
 
@@ -113,11 +119,19 @@ void Form3::save()
     const QString fileName = Dialogs::askText(this, tr("Enter a name for the new text file.(ie. newtext.txt)"));
     if (fileName.isEmpty())
         return;
+    // A folder, device, pipe or socket is never replaced, so there is nothing to ask.
+    if (const QString refusal = TextFile::saveRefusal(fileName); !refusal.isEmpty()) {
+        Dialogs::showMessage(this, refusal);
+        return;
+    }
     const QString replaceQuestion =
         tr("The file %1 already exists.\nDo you want to replace it?").arg(TextFile::displayName(fileName));
-    if (QFileInfo(fileName).isFile() && !Dialogs::askYesNo(this, replaceQuestion))
+    // Any name in use is asked about, a link that leads nowhere included.
+    const QFileInfo existing(fileName);
+    if ((existing.exists() || existing.isSymLink()) && !Dialogs::askYesNo(this, replaceQuestion))
         return;
-    const QString error = TextFile::save(fileName, txtFile->text(), m_encoding);
+    QString error;
+    whileBusy([&] { error = TextFile::save(fileName, txtFile->text(), m_encoding); });
     if (!error.isEmpty())
         Dialogs::showMessage(this, error);
 }
@@ -130,10 +144,21 @@ void Form3::transformText(QString (*codec)(const QString &), const QString &empt
         Dialogs::showMessage(this, emptyTextMessage);
         return;
     }
+    whileBusy([&] { txtFile->setText(codec(text)); });
+}
+
+// Runs a step that holds up the event loop with the wait notice and the busy cursor shown.
+// Messages come after it, so that they do not show the busy cursor.
+void Form3::whileBusy(const std::function<void()> &step)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     // A click from the keyboard comes without a mouse press, so the notice may not show yet.
     showWaitNotice();
-    txtFile->setText(codec(text));
-    hideWaitNotice();
+    const auto done = qScopeGuard([this] {
+        hideWaitNotice();
+        QApplication::restoreOverrideCursor();
+    });
+    step();
 }
 
 void Form3::showWaitNotice()

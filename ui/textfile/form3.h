@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class CommandButton;
 class QAction;
 class QCloseEvent;
@@ -13,8 +15,9 @@ class QPushButton;
 class TextBox;
 
 // The text-file window: a whole text file is loaded into `txtFile`, encoded or decoded in
-// place, and saved again. While a long text is transformed the text area is hidden and the
-// wait notice under it shows through. The window is left through its Back button.
+// place, and saved again. While a file is loaded or saved, or a text transformed, the text area is
+// hidden, the wait notice under it shows through and the cursor shows that the program is busy.
+// The window is left through its Back button.
 class Form3 : public QMainWindow
 {
     Q_OBJECT
@@ -35,6 +38,7 @@ private:
     void save();
 
     void transformText(QString (*codec)(const QString &), const QString &emptyTextMessage);
+    void whileBusy(const std::function<void()> &step);
     void showWaitNotice();
     void hideWaitNotice();
 
