@@ -1,4 +1,5 @@
 #include "cli/commandline.h"
+#include "translations/translations.h"
 #include "ui/main/form1.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ namespace {
 int runWindows(int &argc, char **argv, const QStringList &files)
 {
     QApplication app(argc, argv);
+    Translations::install();
     Form1 form1;
     form1.openTextFiles(files);
     form1.show();

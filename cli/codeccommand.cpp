@@ -39,7 +39,7 @@ bool CodecCommand::copyAll(QIODevice &from, const QString &fromName, QIODevice &
         }
         if (n == 0)
             return true;
-        if (!TextFile::writeAll(to, QByteArrayView(buffer.constData(), n))) {
+        if (!TextFile::writeFully(to, QByteArrayView(buffer.constData(), n))) {
             Console::printFailure(toName, to.errorString());
             return false;
         }

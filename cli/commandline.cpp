@@ -3,6 +3,7 @@
 #include "cli/codeccommand.h"
 #include "cli/console.h"
 #include "dist/versioninfo.h"
+#include "translations/translations.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -235,6 +236,7 @@ int CommandLine::run(Windows windows)
     }
 
     QCoreApplication app(m_argc, m_argv);
+    Translations::install();
     const Request request = parse();
     const CodecCommand codec(request.decode ? CodecCommand::Direction::Decode : CodecCommand::Direction::Encode);
     switch (request.kind) {

@@ -24,7 +24,7 @@ QFile &standardOutput()
 
 bool writeOutput(QByteArrayView bytes)
 {
-    if (TextFile::writeAll(standardOutput(), bytes))
+    if (TextFile::writeFully(standardOutput(), bytes))
         return true;
     printFailure(standardOutputName(), standardOutput().errorString());
     return false;

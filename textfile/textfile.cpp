@@ -1,29 +1,32 @@
 #include "textfile/textfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QIODevice>
 #include <QFileInfo>
+#include <QIODevice>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtEndian>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <cerrno>
 #include <new>
+#include <tuple>
 #include <utility>
+#include <variant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TextFile {
 
 namespace {
-
-const char *const kTooLarge = "The specified file is too large.";
-const char *const kCannotOpen = "The file %1 could not be opened.\n%2";
-const char *const kCannotRead = "The file %1 could not be read.\n%2";
-const char *const kCannotSave = "The file %1 could not be saved.\n%2";
-const char *const kUnrepresentable = "The text holds a character that cannot be written to a file.";
-const char *const kOutOfMemory = "There is not enough memory.";
 
 constexpr QChar kCr = u'\r';
 constexpr QChar kLf = u'\n';
@@ -70,60 +73,215 @@ int toWindows1252(char16_t c)
     return -1;
 }
 
-bool endsWithLineBreak(QByteArrayView bytes)
+bool isWide(Encoding encoding)
 {
-    return bytes.endsWith('\r') || bytes.endsWith("\r\n");
+    return encoding != Encoding::Utf8 && encoding != Encoding::Windows1252;
 }
 
-// The length of the UTF-8 sequence a byte starts; 1 for bytes that start none.
-qsizetype utf8SequenceLength(char lead)
+bool isBigEndian(Encoding encoding)
 {
-    const auto byte = static_cast<unsigned char>(lead);
-    return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return encoding == Encoding::Utf16BE || encoding == Encoding::Utf32BE;
 }
 
-// The length of `bytes` without a UTF-8 sequence cut off at their end.
-qsizetype withoutCutSequence(QByteArrayView bytes)
+// One code unit of a UTF-16 or UTF-32 text, read from or written to its bytes.
+template <typename Unit>
+Unit readUnit(const char *at, bool bigEndian)
 {
-    for (qsizetype back = 1; back <= std::min<qsizetype>(3, bytes.size()); ++back) {
-        const char byte = bytes[bytes.size() - back];
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
-            return utf8SequenceLength(byte) > back ? bytes.size() - back : bytes.size();
+    return bigEndian ? qFromBigEndian<Unit>(at) : qFromLittleEndian<Unit>(at);
+}
+
+template <typename Unit>
+void writeUnit(Unit unit, char *at, bool bigEndian)
+{
+    if (bigEndian)
+        qToBigEndian(unit, at);
+    else
+        qToLittleEndian(unit, at);
+}
+
+bool isValidUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    if (bytes.size() % 2 != 0)
+        return false;
+    bool lowSurrogateDue = false;
+    for (qsizetype at = 0; at < bytes.size(); at += 2) {
+        const char16_t unit = readUnit<char16_t>(bytes.data() + at, bigEndian);
+        if (QChar::isLowSurrogate(unit) != lowSurrogateDue)
+            return false;
+        lowSurrogateDue = QChar::isHighSurrogate(unit);
     }
-    return bytes.size();
+    return !lowSurrogateDue;
+}
+
+bool isValidUtf32(QByteArrayView bytes, bool bigEndian)
+{
+    if (bytes.size() % 4 != 0)
+        return false;
+    for (qsizetype at = 0; at < bytes.size(); at += 4) {
+        const char32_t unit = readUnit<char32_t>(bytes.data() + at, bigEndian);
+        if (unit > QChar::LastValidCodePoint || QChar::isSurrogate(unit))
+            return false;
+    }
+    return true;
+}
+
+bool isValid(QByteArrayView bytes, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+        return bytes.isValidUtf8();
+    case Encoding::Windows1252:
+        return true;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        return isValidUtf16(bytes, isBigEndian(encoding));
+    case Encoding::Utf32LE:
+    case Encoding::Utf32BE:
+        return isValidUtf32(bytes, isBigEndian(encoding));
+    }
+    return false;
+}
+
+// The most UTF-16 units that `size` bytes in the encoding can decode to.
+qsizetype maxDecodedSize(qsizetype size, Encoding encoding)
+{
+    return isWide(encoding) ? size / 2 : size;
+}
+
+// Decodes bytes known to be valid in the encoding into `out`, which has room for
+// maxDecodedSize(); gives the end. A UTF-8 byte-order mark is kept as a character.
+QChar *decodeValid(QByteArrayView bytes, Encoding encoding, QChar *out)
+{
+    const bool bigEndian = isBigEndian(encoding);
+    switch (encoding) {
+    case Encoding::Utf8: {
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return decoder.appendToBuffer(out, bytes);
+    }
+    case Encoding::Windows1252:
+        for (const char byte : bytes)
+            *out++ = QChar(kWindows1252[static_cast<unsigned char>(byte)]);
+        return out;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        for (qsizetype at = 0; at < bytes.size(); at += 2)
+            *out++ = QChar(readUnit<char16_t>(bytes.data() + at, bigEndian));
+        return out;
+    case Encoding::Utf32LE:
+    case Encoding::Utf32BE:
+        for (qsizetype at = 0; at < bytes.size(); at += 4) {
+            const char32_t unit = readUnit<char32_t>(bytes.data() + at, bigEndian);
+            if (QChar::requiresSurrogates(unit)) {
+                *out++ = QChar(QChar::highSurrogate(unit));
+                *out++ = QChar(QChar::lowSurrogate(unit));
+            } else {
+                *out++ = QChar(char16_t(unit));
+            }
+        }
+        return out;
+    }
+    return out;
+}
+
+// The most bytes that `size` UTF-16 units take in the encoding.
+qsizetype maxEncodedSize(qsizetype size, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+        return 3 * size;
+    case Encoding::Windows1252:
+        return size;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        return 2 * size;
+    case Encoding::Utf32LE:
+    case Encoding::Utf32BE:
+        return 4 * size;
+    }
+    return 4 * size;
+}
+
+// Encodes into `out`, which has room for maxEncodedSize(); gives the end, or nothing when the
+// encoding cannot represent every character.
+std::optional<char *> encodeInto(QStringView text, Encoding encoding, char *out)
+{
+    const bool bigEndian = isBigEndian(encoding);
+    switch (encoding) {
+    case Encoding::Utf8: {
+        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        char *const end = encoder.appendToBuffer(out, text);
+        if (encoder.hasError())
+            return std::nullopt;
+        return end;
+    }
+    case Encoding::Windows1252:
+        for (const QChar c : text) {
+            const int byte = toWindows1252(c.unicode());
+            if (byte < 0)
+                return std::nullopt;
+            *out++ = char(byte);
+        }
+        return out;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        if (!text.isValidUtf16())
+            return std::nullopt;
+        for (const QChar c : text) {
+            writeUnit(c.unicode(), out, bigEndian);
+            out += 2;
+        }
+        return out;
+    case Encoding::Utf32LE:
+    case Encoding::Utf32BE:
+        if (!text.isValidUtf16())
+            return std::nullopt;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t unit = text[i].unicode();
+            if (QChar::isHighSurrogate(unit))
+                unit = QChar::surrogateToUcs4(char16_t(unit), text[++i].unicode());
+            writeUnit(unit, out, bigEndian);
+            out += 4;
+        }
+        return out;
+    }
+    return std::nullopt;
+}
+
+// Appends the encoded text within the capacity `bytes` has reserved for it.
+bool appendEncoded(QByteArray &bytes, QStringView text, Encoding encoding)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + maxEncodedSize(text.size(), encoding));
+    const std::optional<char *> end = encodeInto(text, encoding, bytes.data() + start);
+    if (!end)
+        return false;
+    bytes.truncate(*end - bytes.constData());
+    return true;
+}
+
+// A saved file: the byte-order mark if the encoding has one, the text and a closing CR LF.
+std::optional<QByteArray> fileBytes(QStringView text, Encoding encoding)
+{
+    const QStringView lineBreak = u"\r\n";
+    const QByteArrayView mark = byteOrderMark(encoding);
+    QByteArray bytes;
+    bytes.reserve(mark.size() + maxEncodedSize(text.size() + lineBreak.size(), encoding));
+    bytes.append(mark);
+    if (!appendEncoded(bytes, text, encoding) || !appendEncoded(bytes, lineBreak, encoding))
+        return std::nullopt;
+    return bytes;
 }
 
 // CRs not followed by LF: each gains an LF, so every line ends in CR LF.
-qsizetype countLoneCrs(QByteArrayView bytes)
+template <typename View, typename Char>
+qsizetype countLoneCrs(View text, Char cr, Char lf)
 {
     qsizetype count = 0;
-    const char *at = bytes.data();
-    const char *const end = at + bytes.size();
-    while (at != end && (at = static_cast<const char *>(std::memchr(at, '\r', end - at)))) {
-        ++at;
-        if (at == end || *at != '\n')
+    for (qsizetype at = text.indexOf(cr); at >= 0; at = text.indexOf(cr, at + 1))
+        if (at + 1 == text.size() || text[at + 1] != lf)
             ++count;
-    }
     return count;
-}
-
-// Decodes into `out`, which has room for the whole result; gives the end, or nothing when the
-// bytes are not valid UTF-8. An initial byte-order mark is kept as a character.
-std::optional<QChar *> decodeUtf8(QByteArrayView bytes, QChar *out)
-{
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QChar *const end = decoder.appendToBuffer(out, bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return end;
-}
-
-QChar *decodeWindows1252(QByteArrayView bytes, QChar *out)
-{
-    for (const char byte : bytes)
-        *out++ = QChar(kWindows1252[static_cast<unsigned char>(byte)]);
-    return out;
 }
 
 // Turns the decoded text [begin, begin + length) in place into lines each ending in CR LF, moving
@@ -146,54 +304,187 @@ void breakLines(QChar *begin, qsizetype length, qsizetype loneCrs, bool addFinal
     }
 }
 
-// Appends the text of `bytes` read in `encoding` to `text`, each lone CR followed by LF and, if
-// asked, a final CR LF. False, with `text` as it was, when the bytes are not valid in `encoding`.
-bool appendLines(QByteArrayView bytes, Encoding encoding, bool addFinalBreak, QString &text)
+// Appends the text of bytes valid in the encoding, without byte-order mark, to `text`, each lone
+// CR followed by LF and, if `closeLastLine`, a CR LF after a last line that has none.
+void appendLines(QByteArrayView bytes, Encoding encoding, bool closeLastLine, QString &text)
 {
-    const qsizetype loneCrs = countLoneCrs(bytes);
-    const qsizetype added = loneCrs + (addFinalBreak ? 2 : 0);
+    // Room for the decoded text, the LFs its lone CRs gain and a final CR LF. A CR byte is a CR
+    // character in UTF-8 and Windows-1252, so their lone CRs are counted before decoding; a
+    // UTF-16 or UTF-32 text has at most one lone CR per two bytes.
+    const bool eightBit = !isWide(encoding);
+    const qsizetype maxLoneCrs =
+        eightBit ? countLoneCrs(bytes, '\r', '\n') : maxDecodedSize(bytes.size(), encoding);
     const qsizetype start = text.size();
-
-    // One UTF-16 unit per byte at most, in both encodings.
-    text.resize(start + bytes.size() + added + 1);
+    text.resize(start + maxDecodedSize(bytes.size(), encoding) + maxLoneCrs + 2);
     QChar *const begin = text.data() + start;
-    const QChar *end;
-    if (encoding == Encoding::Windows1252) {
-        end = decodeWindows1252(bytes, begin);
-    } else if (const auto utf8End = decodeUtf8(bytes, begin)) {
-        end = *utf8End;
-    } else {
-        text.truncate(start);
-        return false;
-    }
-    const qsizetype length = end - begin;
+    const qsizetype length = decodeValid(bytes, encoding, begin) - begin;
+
+    const QStringView decoded(begin, length);
+    const qsizetype loneCrs = eightBit ? maxLoneCrs : countLoneCrs(decoded, kCr, kLf);
+    const bool addFinalBreak =
+        closeLastLine && !decoded.isEmpty() && !decoded.endsWith(kCr) && !decoded.endsWith(u"\r\n");
     breakLines(begin, length, loneCrs, addFinalBreak);
-    text.truncate(start + length + added);
-    return true;
+    text.truncate(start + length + loneCrs + (addFinalBreak ? 2 : 0));
 }
 
-std::optional<QByteArray> encodeWindows1252(QStringView text)
+// The bytes of one code unit of the encoding.
+qsizetype unitSize(Encoding encoding)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
-    for (const QChar c : text) {
-        const int byte = toWindows1252(c.unicode());
-        if (byte < 0)
-            return std::nullopt;
-        *out++ = char(byte);
+    switch (encoding) {
+    case Encoding::Utf8:
+    case Encoding::Windows1252:
+        return 1;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        return 2;
+    case Encoding::Utf32LE:
+    case Encoding::Utf32BE:
+        return 4;
     }
-    return bytes;
+    return 1;
 }
 
-std::optional<QByteArray> encodeUtf8(QStringView text)
+// The length of the longest start of `bytes` that cuts no character of the encoding in two.
+qsizetype wholeCharacters(QByteArrayView bytes, Encoding encoding)
 {
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QByteArray bytes(encoder.requiredSpace(text.size()), Qt::Uninitialized);
-    const char *const end = encoder.appendToBuffer(bytes.data(), text);
-    if (encoder.hasError())
+    switch (encoding) {
+    case Encoding::Utf8:
+        // A lead byte among the last three may start a sequence that goes on in later bytes.
+        for (qsizetype back = 1; back <= std::min<qsizetype>(3, bytes.size()); ++back) {
+            const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+            if ((byte & 0xC0) != 0x80) {
+                const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+                return length > back ? bytes.size() - back : bytes.size();
+            }
+        }
+        return bytes.size();
+    case Encoding::Windows1252:
+        return bytes.size();
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        // A high surrogate waits for the low one that completes it.
+        qsizetype size = bytes.size() - bytes.size() % 2;
+        if (size >= 2 && QChar::isHighSurrogate(readUnit<char16_t>(bytes.data() + size - 2, isBigEndian(encoding))))
+            size -= 2;
+        return size;
+    }
+    case Encoding::Utf32LE:
+    case Encoding::Utf32BE:
+        return bytes.size() - bytes.size() % 4;
+    }
+    return bytes.size();
+}
+
+// Whether whole characters of the encoding end with a CR.
+bool endsWithCr(QByteArrayView bytes, Encoding encoding)
+{
+    const qsizetype unit = unitSize(encoding);
+    if (bytes.size() < unit)
+        return false;
+    const char *const last = bytes.data() + bytes.size() - unit;
+    switch (unit) {
+    case 1:
+        return *last == '\r';
+    case 2:
+        return readUnit<char16_t>(last, isBigEndian(encoding)) == u'\r';
+    default:
+        return readUnit<char32_t>(last, isBigEndian(encoding)) == U'\r';
+    }
+}
+
+// `bytes`, or, when some are held over from before, those followed by `bytes`, kept in `joined`.
+QByteArrayView afterHeld(QByteArray &held, QByteArrayView bytes, QByteArray &joined)
+{
+    if (held.isEmpty())
+        return bytes;
+    joined = std::exchange(held, {});
+    joined += bytes;
+    return joined;
+}
+
+QString tooLarge(const QString &fileName)
+{
+    return QCoreApplication::translate("TextFile",
+                                       "The specified file is too large.\n"
+                                       "%1 is larger than %2, the most that can be loaded.")
+        .arg(displayName(fileName), QLocale().formattedDataSize(kSizeLimit, 0));
+}
+
+QString outOfMemory(const QString &fileName)
+{
+    return QCoreApplication::translate("TextFile",
+                                       "The specified file is too large.\n"
+                                       "There is not enough memory to load %1.")
+        .arg(displayName(fileName));
+}
+
+QString cannotOpen(const QString &fileName, const QString &reason)
+{
+    return QCoreApplication::translate("TextFile", "The file %1 could not be opened.\n%2")
+        .arg(displayName(fileName), reason);
+}
+
+QString cannotRead(const QString &fileName, const QString &reason)
+{
+    return QCoreApplication::translate("TextFile", "The file %1 could not be read.\n%2")
+        .arg(displayName(fileName), reason);
+}
+
+QString cannotSave(const QString &fileName, const QString &reason)
+{
+    return QCoreApplication::translate("TextFile", "The file %1 could not be saved.\n%2")
+        .arg(displayName(fileName), reason);
+}
+
+// What a file of this type is, as the second line of a message.
+QString whatItIs(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QCoreApplication::translate("TextFile", "It is a folder, not a file.");
+    if (S_ISFIFO(mode))
+        return QCoreApplication::translate("TextFile", "It is a named pipe (FIFO), not a regular file.");
+    if (S_ISSOCK(mode))
+        return QCoreApplication::translate("TextFile", "It is a socket, not a regular file.");
+    if (S_ISCHR(mode))
+        return QCoreApplication::translate("TextFile", "It is a character device, not a regular file.");
+    if (S_ISBLK(mode))
+        return QCoreApplication::translate("TextFile", "It is a block device, not a regular file.");
+    return QCoreApplication::translate("TextFile", "It is not a regular file.");
+}
+
+// The status of the file a name leads to, through any symbolic links, or of an open file;
+// nothing when there is none.
+std::optional<struct stat> statusOf(const QString &fileName)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
         return std::nullopt;
-    bytes.truncate(end - bytes.constData());
-    return bytes;
+    return status;
+}
+
+std::optional<struct stat> statusOf(int fd)
+{
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+// What a file is when it is something other than a regular file, as the second line of a
+// message; nothing for a regular file or none.
+std::optional<QString> notARegularFile(const std::optional<struct stat> &status)
+{
+    if (!status || S_ISREG(status->st_mode))
+        return std::nullopt;
+    return whatItIs(status->st_mode);
+}
+
+// The message refusing to save under a name that leads to something other than a regular file.
+QString refusal(const QString &fileName, const std::optional<struct stat> &status)
+{
+    if (const std::optional<QString> kind = notARegularFile(status))
+        return cannotSave(fileName, *kind);
+    return {};
 }
 
 LoadResult loadFailure(const QString &message)
@@ -201,7 +492,106 @@ LoadResult loadFailure(const QString &message)
     return {{}, message};
 }
 
+// Reads the whole of an open regular file, or gives the message to show.
+std::variant<QByteArray, QString> readAll(QFile &file, const QString &fileName)
+{
+    const auto readFailure = [&] { return cannotRead(fileName, file.errorString()); };
+    const qint64 size = file.size();
+    if (size > kSizeLimit)
+        return tooLarge(fileName);
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n < 0)
+            return readFailure();
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    // A file that grew meanwhile, or one that tells no size, is read on to its end.
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 n = file.read(chunk, sizeof chunk);
+        if (n < 0)
+            return readFailure();
+        if (n == 0)
+            break;
+        if (bytes.size() + n > kSizeLimit)
+            return tooLarge(fileName);
+        bytes.append(chunk, n);
+    }
+    return bytes;
+}
+
+// Writes every byte, or gives the system's error number.
+std::optional<int> writeAll(int fd, QByteArrayView bytes)
+{
+    const char *at = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, size_t(qMin(left, qsizetype(1) << 30)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        at += n;
+        left -= n;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+QByteArrayView byteOrderMark(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+    case Encoding::Windows1252:
+        return {};
+    case Encoding::Utf16LE:
+        return QByteArrayView("\xFF\xFE", 2);
+    case Encoding::Utf16BE:
+        return QByteArrayView("\xFE\xFF", 2);
+    case Encoding::Utf32LE:
+        return QByteArrayView("\xFF\xFE\0\0", 4);
+    case Encoding::Utf32BE:
+        return QByteArrayView("\0\0\xFE\xFF", 4);
+    }
+    return {};
+}
+
+Encoding detectEncoding(QByteArrayView bytes)
+{
+    // FF FE 00 00 may also start UTF-16 LE text whose first character is NUL.
+    for (const Encoding encoding : {Encoding::Utf32LE, Encoding::Utf32BE, Encoding::Utf16LE, Encoding::Utf16BE}) {
+        const QByteArrayView mark = byteOrderMark(encoding);
+        if (bytes.startsWith(mark) && isValid(bytes.sliced(mark.size()), encoding))
+            return encoding;
+    }
+    return bytes.isValidUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
+std::optional<QString> decode(QByteArrayView bytes, Encoding encoding)
+{
+    if (!isValid(bytes, encoding))
+        return std::nullopt;
+    QString text(maxDecodedSize(bytes.size(), encoding), Qt::Uninitialized);
+    const QChar *const end = decodeValid(bytes, encoding, text.data());
+    text.truncate(end - text.constData());
+    return text;
+}
+
+std::optional<QByteArray> encode(QStringView text, Encoding encoding)
+{
+    QByteArray bytes;
+    bytes.reserve(maxEncodedSize(text.size(), encoding));
+    if (!appendEncoded(bytes, text, encoding))
+        return std::nullopt;
+    return bytes;
+}
 
 QString displayName(const QString &fileName)
 {
@@ -210,159 +600,186 @@ QString displayName(const QString &fileName)
 
 Content fromBytes(QByteArrayView bytes)
 {
-    const bool addFinalBreak = !bytes.isEmpty() && !endsWithLineBreak(bytes);
     Content content;
-    if (!appendLines(bytes, Encoding::Utf8, addFinalBreak, content.text)) {
-        content.encoding = Encoding::Windows1252;
-        appendLines(bytes, Encoding::Windows1252, addFinalBreak, content.text);
-    }
+    content.encoding = detectEncoding(bytes);
+    appendLines(bytes.sliced(byteOrderMark(content.encoding).size()), content.encoding, true, content.text);
     return content;
 }
 
 std::optional<QByteArray> toBytes(QStringView text, Encoding encoding)
 {
-    std::optional<QByteArray> bytes;
+    if (std::optional<QByteArray> bytes = fileBytes(text, encoding))
+        return bytes;
     if (encoding == Encoding::Windows1252)
-        bytes = encodeWindows1252(text);
-    if (!bytes)
-        bytes = encodeUtf8(text);
-    if (bytes)
-        bytes->append("\r\n");
-    return bytes;
+        return fileBytes(text, Encoding::Utf8);
+    return std::nullopt;
 }
 
 LoadResult load(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return loadFailure(QString::fromLatin1(kCannotOpen).arg(displayName(fileName), file.errorString()));
-    const auto readFailure = [&] {
-        return loadFailure(QString::fromLatin1(kCannotRead).arg(displayName(fileName), file.errorString()));
-    };
-    try {
-        const qint64 size = file.size();
-        if (size > kSizeLimit)
-            return loadFailure(QString::fromLatin1(kTooLarge));
-        QByteArray bytes(size, Qt::Uninitialized);
-        qint64 got = 0;
-        while (got < size) {
-            const qint64 n = file.read(bytes.data() + got, size - got);
-            if (n < 0)
-                return readFailure();
-            if (n == 0)
-                break;
-            got += n;
-        }
-        bytes.truncate(got);
-        // A file that grew meanwhile, or a device that tells no size, is read on to its end.
-        char chunk[64 * 1024];
-        for (;;) {
-            const qint64 n = file.read(chunk, sizeof chunk);
-            if (n < 0)
-                return readFailure();
-            if (n == 0)
-                break;
-            if (bytes.size() + n > kSizeLimit)
-                return loadFailure(QString::fromLatin1(kTooLarge));
-            bytes.append(chunk, n);
-        }
-        return {fromBytes(bytes), {}};
-    } catch (const std::bad_alloc &) {
-        return loadFailure(QString::fromLatin1(kTooLarge));
+    // Opened without waiting, since a named pipe would wait for a writer; the type is checked on
+    // what was opened, so a name swapped after any earlier look cannot make it wait either.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // A socket cannot be opened at all: say what it is rather than the system's bare reason.
+        const int error = errno;
+        if (const std::optional<QString> kind = notARegularFile(statusOf(fileName)))
+            return loadFailure(cannotOpen(fileName, *kind));
+        return loadFailure(cannotOpen(fileName, qt_error_string(error)));
     }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return loadFailure(cannotOpen(fileName, file.errorString()));
+    }
+    const std::optional<struct stat> status = statusOf(fd);
+    if (!status)
+        return loadFailure(cannotOpen(fileName, qt_error_string(errno)));
+    if (const std::optional<QString> kind = notARegularFile(status))
+        return loadFailure(cannotOpen(fileName, *kind));
+
+    try {
+        std::variant<QByteArray, QString> read = readAll(file, fileName);
+        if (const QString *message = std::get_if<QString>(&read))
+            return loadFailure(*message);
+        return {fromBytes(std::get<QByteArray>(read)), {}};
+    } catch (const std::bad_alloc &) {
+        return loadFailure(outOfMemory(fileName));
+    }
+}
+
+QString saveRefusal(const QString &fileName)
+{
+    return refusal(fileName, statusOf(fileName));
 }
 
 QString save(const QString &fileName, QStringView text, Encoding encoding)
 {
-    const auto failure = [&](const QString &reason) {
-        return QString::fromLatin1(kCannotSave).arg(displayName(fileName), reason);
-    };
+    const std::optional<struct stat> old = statusOf(fileName);
+    if (QString refused = refusal(fileName, old); !refused.isEmpty())
+        return refused;
     std::optional<QByteArray> bytes;
     try {
         bytes = toBytes(text, encoding);
     } catch (const std::bad_alloc &) {
-        return failure(QString::fromLatin1(kOutOfMemory));
+        return cannotSave(fileName, QCoreApplication::translate("TextFile", "There is not enough memory."));
     }
     if (!bytes)
-        return failure(QString::fromLatin1(kUnrepresentable));
+        return cannotSave(
+            fileName,
+            QCoreApplication::translate("TextFile", "The text holds a character that cannot be written to a file."));
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
-    // commit() alone can miss a write cut short (a full disk), so every step is checked.
-    if (file.write(*bytes) != bytes->size() || !file.flush()) {
-        const QString reason = file.errorString();
+        return cannotSave(fileName, file.errorString());
+    const int fd = file.handle();
+    // The new file takes the old one's owner and group, or its group alone, as far as the system
+    // permits; otherwise it belongs to whoever saves it.
+    if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0)
+        std::ignore = ::fchown(fd, uid_t(-1), old->st_gid);
+    // Written and synced here rather than through the device, whose error text can miss the
+    // system's reason (a write cut short by a full disk reads "Unknown error").
+    std::optional<int> error = writeAll(fd, *bytes);
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (error) {
         file.cancelWriting();
-        return failure(reason);
+        return cannotSave(fileName, qt_error_string(*error));
     }
     if (!file.commit())
-        return failure(file.errorString());
+        return cannotSave(fileName, file.errorString());
     return {};
 }
 
 void EncodingScan::add(QByteArrayView bytes)
 {
-    if (!m_cut.isEmpty()) {
-        // The first bytes complete the sequence the last ones began.
-        const qsizetype needed = std::min(utf8SequenceLength(m_cut[0]) - m_cut.size(), bytes.size());
-        m_cut += bytes.first(needed);
+    if (m_candidates.empty()) {
+        // The longest byte-order mark has four bytes.
+        const qsizetype needed = std::min(4 - m_start.size(), bytes.size());
+        m_start += bytes.first(needed);
         bytes = bytes.sliced(needed);
-        if (m_cut.size() < utf8SequenceLength(m_cut[0]))
+        if (m_start.size() < 4)
             return;
-        m_utf8 = m_utf8 && QByteArrayView(m_cut).isValidUtf8();
-        m_cut.clear();
+        start();
     }
-    if (!m_utf8)
-        return;
-    const qsizetype complete = withoutCutSequence(bytes);
-    m_utf8 = bytes.first(complete).isValidUtf8();
-    m_cut = bytes.sliced(complete).toByteArray();
+    for (Candidate &candidate : m_candidates)
+        feed(candidate, bytes);
 }
 
-Encoding EncodingScan::encoding() const
+Encoding EncodingScan::encoding()
 {
-    return m_utf8 && m_cut.isEmpty() ? Encoding::Utf8 : Encoding::Windows1252;
+    if (m_candidates.empty()) // fewer than four bytes in all
+        start();
+    for (const Candidate &candidate : m_candidates) {
+        if (candidate.valid && candidate.cut.isEmpty())
+            return candidate.encoding;
+    }
+    return Encoding::Windows1252;
+}
+
+void EncodingScan::start()
+{
+    for (const Encoding encoding :
+         {Encoding::Utf32LE, Encoding::Utf32BE, Encoding::Utf16LE, Encoding::Utf16BE, Encoding::Utf8}) {
+        const QByteArrayView mark = byteOrderMark(encoding);
+        if (QByteArrayView(m_start).startsWith(mark)) {
+            m_candidates.push_back({encoding, {}});
+            feed(m_candidates.back(), QByteArrayView(m_start).sliced(mark.size()));
+        }
+    }
+}
+
+void EncodingScan::feed(Candidate &candidate, QByteArrayView bytes)
+{
+    if (!candidate.valid || bytes.isEmpty())
+        return;
+    QByteArray joined;
+    bytes = afterHeld(candidate.cut, bytes, joined);
+    const qsizetype whole = wholeCharacters(bytes, candidate.encoding);
+    candidate.valid = isValid(bytes.first(whole), candidate.encoding);
+    candidate.cut = bytes.sliced(whole).toByteArray();
 }
 
 TextReader::TextReader(Encoding encoding)
     : m_encoding(encoding)
+    , m_markLeft(byteOrderMark(encoding).size())
 {
 }
 
 bool TextReader::read(QByteArrayView bytes, QString &text)
 {
-    if (bytes.isEmpty())
-        return true;
-    m_empty = false;
+    const qsizetype markBytes = std::min(m_markLeft, bytes.size());
+    m_markLeft -= markBytes;
     QByteArray joined;
-    if (!m_held.isEmpty()) {
-        joined = std::exchange(m_held, {});
-        joined += bytes;
-        bytes = joined;
-    }
-    qsizetype end = m_encoding == Encoding::Utf8 ? withoutCutSequence(bytes) : bytes.size();
-    // Whether a CR at the end is a line end of its own depends on the next byte.
-    if (end > 0 && bytes[end - 1] == '\r')
-        --end;
+    bytes = afterHeld(m_held, bytes.sliced(markBytes), joined);
+    qsizetype end = wholeCharacters(bytes, m_encoding);
+    // Whether a CR at the end ends a line of its own depends on what follows.
+    if (endsWithCr(bytes.first(end), m_encoding))
+        end -= unitSize(m_encoding);
     m_held = bytes.sliced(end).toByteArray();
-    bytes.truncate(end);
-    if (bytes.isEmpty())
-        return true;
-    // Only the held CR can end a line across pieces, so the pieces' ends tell the text's end.
-    m_endsWithBreak = endsWithLineBreak(bytes);
-    return appendLines(bytes, m_encoding, false, text);
+    return appendPiece(bytes.first(end), text);
 }
 
 bool TextReader::finish(QString &text)
 {
-    const QByteArray held = std::exchange(m_held, {});
-    if (!held.isEmpty()) {
-        m_endsWithBreak = endsWithLineBreak(held);
-        if (!appendLines(held, m_encoding, false, text))
-            return false;
-    }
-    if (!m_empty && !m_endsWithBreak)
+    if (!appendPiece(std::exchange(m_held, {}), text))
+        return false;
+    if (std::exchange(m_lastLineOpen, false))
         text += u"\r\n";
+    return true;
+}
+
+bool TextReader::appendPiece(QByteArrayView bytes, QString &text)
+{
+    if (bytes.isEmpty())
+        return true;
+    // Valid when the encoding was learnt, the bytes may have changed since.
+    if (!isValid(bytes, m_encoding))
+        return false;
+    const qsizetype start = text.size();
+    appendLines(bytes, m_encoding, false, text);
+    // Only a held CR ends a line across pieces, so the last piece tells how the text ends.
+    m_lastLineOpen = !QStringView(text).sliced(start).endsWith(u"\r\n");
     return true;
 }
 
@@ -383,7 +800,10 @@ std::optional<QByteArray> TextWriter::write(QStringView text)
         m_held = text.last(1).toString();
         text.chop(1);
     }
-    return m_encoding == Encoding::Windows1252 ? encodeWindows1252(text) : encodeUtf8(text);
+    std::optional<QByteArray> bytes = encode(text, m_encoding);
+    if (bytes && !std::exchange(m_started, true))
+        bytes->prepend(byteOrderMark(m_encoding));
+    return bytes;
 }
 
 std::optional<QByteArray> TextWriter::finish()
@@ -393,7 +813,7 @@ std::optional<QByteArray> TextWriter::finish()
     return write(u"\r\n");
 }
 
-bool writeAll(QIODevice &out, QByteArrayView bytes)
+bool writeFully(QIODevice &out, QByteArrayView bytes)
 {
     while (!bytes.isEmpty()) {
         const qint64 n = out.write(bytes.data(), bytes.size());
@@ -464,17 +884,17 @@ StreamResult transformFile(QIODevice &in, QIODevice &out, const CyclicTransform 
         return closing ? put(*closing) : failed(Failure::Unrepresentable);
     };
 
-    // Save falls back to UTF-8 when the text holds a character the loaded encoding cannot
-    // write, which only a trial run over the whole file can tell.
+    // Save falls back to UTF-8 when the text holds a character Windows-1252 cannot write, which
+    // only a trial run over the whole file can tell.
     Encoding saveEncoding = encoding;
-    if (encoding != Encoding::Utf8 && !pass(encoding, [](const QByteArray &) { return true; })) {
+    if (encoding == Encoding::Windows1252 && !pass(encoding, [](const QByteArray &) { return true; })) {
         if (result.failure != Failure::Unrepresentable)
             return result;
         result = {};
         saveEncoding = Encoding::Utf8;
     }
     pass(saveEncoding, [&](const QByteArray &bytes) {
-        return writeAll(out, bytes) || failed(Failure::Write, out.errorString());
+        return writeFully(out, bytes) || failed(Failure::Write, out.errorString());
     });
     return result;
 }

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a group of tasks needs, skipping the ones already there.
+# Installs the Debian packages and C library locales a group of tasks needs, skipping the ones
+# already there.
 # Usage: tools/deps.sh build|test|e2e|assets
 set -euo pipefail
 
-build=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core)
-# The end-to-end test: an X server, a window manager, input events, clipboard and screenshots.
-e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick)
+# Qt's Linguist tools build the catalogues; Qt's own catalogues translate its standard dialogs.
+build=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core
+       qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+# The end-to-end test: an X server, a window manager, input events, clipboard and screenshots,
+# and the locales it starts the program in.
+e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick locales)
 test=("${build[@]}" "${e2e[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       desktop-file-utils appstream dpkg-dev file)
+# The C library's locales the tests run the program and the cipher in.
+test_locales=(de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
 assets=(imagemagick fonts-urw-base35 fonts-dejavu-core)
 
+wanted_locales=()
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;
-    test)  wanted=("${test[@]}") ;;
-    e2e)   wanted=("${e2e[@]}") ;;
+    test)  wanted=("${test[@]}"); wanted_locales=("${test_locales[@]}") ;;
+    e2e)   wanted=("${e2e[@]}"); wanted_locales=("${test_locales[@]}") ;;
     assets) wanted=("${assets[@]}") ;;
     *) echo "usage: $0 build|test|e2e|assets" >&2; exit 2 ;;
 esac
@@ -22,12 +29,23 @@ missing=()
 for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# locale -a names de_DE.UTF-8 as de_DE.utf8.
+missing_locales=()
+for name in "${wanted_locales[@]}"; do
+    locale -a 2>/dev/null | grep -qx "${name%%.*}.utf8" || missing_locales+=("$name")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing packages: ${missing[*]}; run as root or install them first." >&2
+    echo "Missing packages: ${missing[*]:-none}; missing locales: ${missing_locales[*]:-none};" \
+        "run as root or install them first." >&2
     exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+for name in "${missing_locales[@]}"; do
+    localedef -i "${name%%.*}" -c -f UTF-8 -A /usr/share/locale/locale.alias "$name"
+done

@@ -34,6 +34,7 @@ struct Invocation
     QString directory;
     rlim_t fileSizeLimit = RLIM_INFINITY;
     QString outputFile; // standard output goes there instead of to the test
+    QStringList environment = {}; // NAME=value, set for this run
 };
 
 // Runs the program without any display.
@@ -41,8 +42,12 @@ Run run(const Invocation &invocation)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LANG", "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(name));
+    // The system's reasons and the program's texts in English, as the patterns expect them.
+    environment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
+    for (const QString &variable : invocation.environment)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(invocation.directory);
     if (!invocation.outputFile.isEmpty())
@@ -253,7 +258,8 @@ void CommandLineTest::filesAreWrittenAsTheTextFileWindowSavesThem_data()
 
     QTest::newRow("UTF-8, mixed line ends") << QByteArray("Quay\r\nZoo\rJinx\n\"old\" Caf\xC3\xA9\r\rEND");
     QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 \x80 \x93Quoted\x94\r\n\xB5m\r\n");
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFQuay \xF0\x9F\x98\x80\r\n");
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBFQuay \xF0\x9F\x98\x80\r\n");
+    QTest::newRow("UTF-16 byte-order mark") << QByteArray("\xFF\xFEQ\0u\0\r\0Z\0\x3D\xD8\x00\xDE", 14);
     QTest::newRow("empty") << QByteArray();
     QRandomGenerator random(21);
     QByteArray bytes(4096, Qt::Uninitialized);

@@ -6,6 +6,8 @@
 # with Ctrl+M, loads a text file through the real Open dialog of the text-file window and
 # encodes it, and ends the program through File > Exit. The copied texts are compared with
 # what the cipher library gives (tests/e2e/e2e_encode). Screenshots of every step are kept.
+# Then it starts the program in German and in French, finds each window by its translated
+# caption, and takes one set of screenshots in each language.
 #
 # Usage: tests/e2e/run-e2e.sh BUILD_DIR [PROGRAM]
 #   BUILD_DIR  a build folder with the tests built (it holds tests/e2e/e2e_encode)
@@ -56,6 +58,14 @@ readonly form1_left=13 form1_top=13
 readonly form1_caption='The Murmelot(Normal Encode/Decode)'
 readonly form2_caption='Encoded/Decoded Messages'
 readonly form3_caption='Text File Murmelot'
+# The captions in the other languages, each program started with LANG set to the locale.
+readonly languages=(de_DE.UTF-8 fr_FR.UTF-8)
+declare -A translated_captions=(
+    [de_DE.UTF-8]='The Murmelot (Nachrichten kodieren/dekodieren)|Kodierte/dekodierte Nachrichten|Murmelot für Textdateien|Murmelot-Hilfe'
+    [fr_FR.UTF-8]='The Murmelot (encoder/décoder des messages)|Messages encodés/décodés|Murmelot pour fichiers texte|Aide de Murmelot'
+)
+# The title of message boxes: a name, the same in every language.
+readonly message_caption='The Murmelot'
 
 # Typed messages; a line break stands for a press of Return.
 readonly messages=(
@@ -329,19 +339,40 @@ for keysym in "${accented_keysyms[@]}"; do
     xmodmap -e "keycode $spare = $keysym" || fail "cannot map a key to $keysym"
 done
 
+# Starts the program in the given locale, with no other language setting.
+start_program() { # locale
+    (
+        cd "$scratch/files"
+        # Qt's own widgets and dialogs, whatever desktop the test was started from.
+        unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+            XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID \
+            LANGUAGE LC_ALL LC_MESSAGES
+        LANG=$1 QT_QPA_PLATFORM=xcb exec "$program"
+    ) >"$scratch/murmelot.log" 2>&1 &
+    murmelot=$!
+    started+=("$murmelot")
+    murmelot_should_run=true
+}
+
+# Ends the program through File > Exit of its main window.
+exit_program() { # screenshot
+    murmelot_should_run=false
+    choose_menu_item "$form1" "$form1_bar" 1 0.5 "File > Exit" "$1"
+    ended() {
+        ! running "$murmelot"
+    }
+    wait_for "the program to end" ended
+    local status=0
+    wait "$murmelot" || status=$?
+    # Reaped, so its number may belong to someone else now: not ours to end any more.
+    started=("${started[@]:0:2}")
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
 step "starting $program"
 mkdir "$scratch/files"
 cp "$source_dir/$fixture" "$scratch/files/"
-(
-    cd "$scratch/files"
-    # Qt's own widgets and dialogs, whatever desktop the test was started from.
-    unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
-        XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
-    QT_QPA_PLATFORM=xcb exec "$program"
-) >"$scratch/murmelot.log" 2>&1 &
-murmelot=$!
-started+=("$murmelot")
-murmelot_should_run=true
+start_program C.UTF-8
 
 step "1. the intro gives way to the working layout"
 find_window "$form1_caption"
@@ -457,16 +488,44 @@ copy_and_compare "$form3" "$form3_bar" form3.txtFile "$scratch/encoded" "$fixtur
 screenshot 09-text-file-encoded "$form3"
 
 step "5. File > Exit ends the program"
-murmelot_should_run=false
-choose_menu_item "$form1" "$form1_bar" 1 0.5 "File > Exit" 10-menu-file-exit
-ended() {
-    ! running "$murmelot"
-}
-wait_for "the program to end" ended
-status=0
-wait "$murmelot" || status=$?
-# Reaped, so its number may belong to someone else now: not ours to end any more.
-started=("${started[@]:0:2}")
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+exit_program 10-menu-file-exit
+
+for locale in "${languages[@]}"; do
+    language=${locale%%_*}
+    IFS='|' read -r main_caption log_caption text_file_caption help_caption <<<"${translated_captions[$locale]}"
+    step "6. the windows in $locale"
+    start_program "$locale"
+    find_window "$main_caption"
+    form1=$window
+    wait_for "the working layout" working_layout
+    menu_bar_height "$form1" form1
+    form1_bar=$bar
+    wait_for "the background picture" background_painted
+    screenshot "$language-01-main" "$form1"
+    click_control "$form1" "$form1_bar" form1.sentence
+    wait_for "the main window to be active" is_active "$form1"
+    xdotool key ctrl+m
+    find_window "$log_caption"
+    screenshot "$language-02-message-log" "$window"
+    click_control "$window" 0 form2.Command1
+    choose_menu_item "$form1" "$form1_bar" 2 0.5 "Tools > Encode .txt Files" "$language-03-menu-tools"
+    find_window "$text_file_caption"
+    form3=$window
+    menu_bar_height "$form3" form3
+    screenshot "$language-04-text-file" "$form3"
+    # Encode of the empty text: the message box, over the wait notice.
+    click_control "$form3" "$bar" form3.Command1
+    find_window "$message_caption"
+    screenshot "$language-05-message" "$window"
+    xdotool key Return
+    message_closed() {
+        ! has_window_named "$message_caption"
+    }
+    wait_for "the message to close" message_closed
+    choose_menu_item "$form1" "$form1_bar" 4 0.5 "Help > How to use Murmelot" "$language-06-menu-help"
+    find_window "$help_caption"
+    screenshot "$language-07-help" "$window"
+    exit_program "$language-08-menu-file"
+done
 
 echo "== end-to-end test passed; screenshots in $shots"

@@ -19,6 +19,8 @@ readonly version="2.00"
 readonly icon_sizes=(32 48 64 128 256)
 # Libraries the program links directly; each must reach Depends.
 readonly qt_packages=(libqt6core6 libqt6gui6 libqt6widgets6)
+# Languages the program speaks besides English; the desktop files speak them too.
+readonly languages=(de fr)
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -174,6 +176,12 @@ if [ -f "$entry" ]; then
     # standard path the package installs it to.
     expect_equal "Exec" "$(desktop_value "$entry" Exec)" murmelot
     expect_equal "Terminal" "$(desktop_value "$entry" Terminal)" false
+    for language in "${languages[@]}"; do
+        # The product's name is a name, the same in every language.
+        expect_equal "Name[$language]" "$(desktop_value "$entry" "Name\\[$language\\]")" "$product_name"
+        comment=$(desktop_value "$entry" "Comment\\[$language\\]")
+        [ -n "$comment" ] && [ "$comment" != "$description" ] || fail "the desktop entry has no Comment[$language]"
+    done
 fi
 
 echo "-- checking the AppStream metainfo"
@@ -188,6 +196,10 @@ if [ -f "$metainfo" ]; then
     grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
         fail "metainfo does not launch $app_id.desktop"
     grep -qF '<content_rating type="oars-1.1"' "$metainfo" || fail "metainfo has no OARS content rating"
+    for language in "${languages[@]}"; do
+        grep -qF "<summary xml:lang=\"$language\">" "$metainfo" || fail "metainfo has no summary in $language"
+        grep -qF "<p xml:lang=\"$language\">" "$metainfo" || fail "metainfo has no description in $language"
+    done
     grep -qE "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"" "$metainfo" ||
         fail "metainfo has no dated release $version"
 fi

@@ -2,14 +2,29 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <ostream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Readable failure output: bytes in hex, texts as their UTF-16 code units.
 void PrintTo(const QByteArray &bytes, std::ostream *os)
@@ -27,21 +42,51 @@ void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using TextFile::Encoding;
 
-// What loading and saving a file unchanged must give: each lone CR becomes CR LF, the last line
-// gets a CR LF if the file has none, and saving adds one more CR LF. Nothing else changes.
-QByteArray afterLoadAndSave(const QByteArray &file)
+// What loading a text gives: each lone CR becomes CR LF and the last line gets a CR LF if it has
+// none. For a file read as UTF-8 or Windows-1252 this holds for its bytes, for UTF-16 and UTF-32
+// for its characters.
+template <typename Text>
+Text afterLoad(const Text &file)
 {
-    QByteArray expected;
+    Text expected;
     for (qsizetype i = 0; i < file.size(); ++i) {
         expected += file[i];
-        if (file[i] == '\r' && (i + 1 == file.size() || file[i + 1] != '\n'))
-            expected += '\n';
+        if (file[i] == u'\r' && (i + 1 == file.size() || file[i + 1] != u'\n'))
+            expected += u'\n';
     }
-    if (!expected.isEmpty() && !expected.endsWith("\r\n"))
-        expected += "\r\n";
-    return expected + "\r\n";
+    if (!expected.isEmpty() && !expected.endsWith(Text("\r\n")))
+        expected += Text("\r\n");
+    return expected;
+}
+
+// Loading and saving a file unchanged also adds one more CR LF. Nothing else changes.
+QByteArray afterLoadAndSave(const QByteArray &file)
+{
+    return afterLoad(file) + "\r\n";
+}
+
+const Encoding kMarkedEncodings[] = {Encoding::Utf16LE, Encoding::Utf16BE, Encoding::Utf32LE, Encoding::Utf32BE};
+
+// The text as another program writes it in a UTF-16 or UTF-32 encoding: byte-order mark first.
+QByteArray withMark(const QString &text, Encoding encoding)
+{
+    const auto converter = [encoding] {
+        switch (encoding) {
+        case Encoding::Utf16LE:
+            return QStringConverter::Utf16LE;
+        case Encoding::Utf16BE:
+            return QStringConverter::Utf16BE;
+        case Encoding::Utf32LE:
+            return QStringConverter::Utf32LE;
+        default:
+            return QStringConverter::Utf32BE;
+        }
+    }();
+    QStringEncoder encoder(converter, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
 }
 
 QByteArray allByteValues()
@@ -80,6 +125,62 @@ const NamedBytes kFiles[] = {
     {"overlong encoding", "\xC0\xAF"},
     {"NUL bytes", QByteArray("a\0b\0\r\n", 6)},
 };
+
+// Runs `work` in a child process and gives what it returned, or nothing when it has not finished
+// within ten seconds; the child is then killed, so a call that would wait for ever fails the test
+// instead of hanging it.
+std::optional<QByteArray> runInChild(const std::function<QByteArray()> &work)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const QByteArray result = work();
+        const bool written = ::write(fds[1], result.constData(), size_t(result.size())) == result.size();
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    QByteArray result;
+    bool finished = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (child > 0 && !finished) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable{fds[0], POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&readable, 1, int(left.count())) <= 0)
+            break;
+        char chunk[4096];
+        const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+        finished = n <= 0;
+        result.append(chunk, qMax<ssize_t>(n, 0));
+    }
+    ::close(fds[0]);
+    if (child > 0 && !finished)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return result;
+}
+
+bool bindSocket(const QString &fileName)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(fileName);
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd); // the socket's name stays in the folder
+    return bound;
+}
 
 class TextFileOnDisk : public ::testing::Test
 {
@@ -134,6 +235,31 @@ TEST(TextFileBytes, RandomFilesRoundTrip)
     }
 }
 
+TEST(TextFileBytes, RandomUtf16AndUtf32FilesRoundTripByCharacter)
+{
+    // Line ends, NUL, characters whose code units hold the bytes of CR and LF, a byte-order mark
+    // inside the text, and a character outside the Basic Multilingual Plane.
+    const QString alphabet[] = {u"\r"_qs, u"\n"_qs, u"a"_qs, u"\0"_qs, u"\u0D0A"_qs, u"\u0A0D"_qs, u"\u0D00"_qs,
+                                u"\uFEFF"_qs, u"\U0001F600"_qs};
+    QRandomGenerator random(5);
+    for (int round = 0; round < 3000; ++round) {
+        const Encoding encoding = kMarkedEncodings[random.bounded(int(std::size(kMarkedEncodings)))];
+        QString text;
+        const int length = random.bounded(8);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random.bounded(int(std::size(alphabet)))];
+        // FF FE 00 00 is taken for the UTF-32 LE mark wherever the rest is valid UTF-32.
+        if (encoding == Encoding::Utf16LE && text.startsWith(QChar(0)))
+            continue;
+        const QByteArray file = withMark(text, encoding);
+        const TextFile::Content content = TextFile::fromBytes(file);
+        ASSERT_EQ(content.encoding, encoding) << "file " << file.toHex(' ').constData();
+        ASSERT_EQ(content.text, afterLoad(text)) << "file " << file.toHex(' ').constData();
+        ASSERT_EQ(TextFile::toBytes(content.text, content.encoding), withMark(afterLoad(text) + u"\r\n"_qs, encoding))
+            << "file " << file.toHex(' ').constData();
+    }
+}
+
 TEST(TextFileBytes, LinesEndAtCrOrCrLfAndEachGetsCrLf)
 {
     const struct
@@ -174,8 +300,9 @@ TEST(TextFileBytes, EveryWindows1252ByteReadsAsItsOwnCharacter)
         {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
     };
     for (const auto &k : known) {
-        // 0xFF is never valid UTF-8, so the file is read as Windows-1252.
-        const QByteArray file = QByteArray(1, char(k.byte)) + '\xFF';
+        // 0xFF is never valid UTF-8, and FE FF FF is no valid UTF-16, so the file is read as
+        // Windows-1252.
+        const QByteArray file = QByteArray(1, char(k.byte)) + "\xFF\xFF";
         const TextFile::Content content = TextFile::fromBytes(file);
         ASSERT_EQ(content.encoding, Encoding::Windows1252);
         EXPECT_EQ(content.text.at(0).unicode(), k.character) << "byte " << int(k.byte);
@@ -184,10 +311,10 @@ TEST(TextFileBytes, EveryWindows1252ByteReadsAsItsOwnCharacter)
     for (int b = 0; b < 256; ++b) {
         if (b == '\r')
             continue;
-        const QString text = TextFile::fromBytes(QByteArray(1, char(b)) + '\xFF').text;
+        const QString text = TextFile::fromBytes(QByteArray(1, char(b)) + "\xFF\xFF").text;
         EXPECT_FALSE(seen.contains(text.at(0))) << "byte " << b << " shares its character";
         seen += text.at(0);
-        EXPECT_EQ(TextFile::toBytes(text, Encoding::Windows1252), QByteArray(1, char(b)) + "\xFF\r\n\r\n");
+        EXPECT_EQ(TextFile::toBytes(text, Encoding::Windows1252), QByteArray(1, char(b)) + "\xFF\xFF\r\n\r\n");
     }
 }
 
@@ -211,34 +338,208 @@ TEST(TextFileBytes, SavesInTheLoadedEncodingOnlyWhereItHoldsEveryCharacter)
         EXPECT_EQ(TextFile::toBytes(c.text, c.encoding), c.bytes) << qPrintable(c.text);
 }
 
-TEST(TextFileBytes, NeverWritesASubstituteForAnUnpairedSurrogate)
+TEST(TextFileBytes, Utf16AndUtf32AreRecognisedByAByteOrderMarkWithAValidRest)
 {
-    for (const Encoding encoding : {Encoding::Utf8, Encoding::Windows1252}) {
-        EXPECT_FALSE(TextFile::toBytes(u"a\xD800z"_qs, encoding).has_value());
-        EXPECT_FALSE(TextFile::toBytes(u"a\xDC00"_qs, encoding).has_value());
+    const struct
+    {
+        QByteArray file;
+        Encoding encoding;
+        QString text;
+    } cases[] = {
+        {"\xFF\xFE" "A\0\r\0" "B\0"_ba, Encoding::Utf16LE, u"A\r\nB\r\n"_qs},
+        {"\xFE\xFF" "\0A\0\r\0\n"_ba, Encoding::Utf16BE, u"A\r\n"_qs},
+        {"\xFE\xFF"_ba, Encoding::Utf16BE, u""_qs},
+        {"\xFF\xFE\0\0" "\0\xF6\x01\0"_ba, Encoding::Utf32LE, u"\U0001F600\r\n"_qs},
+        {"\0\0\xFE\xFF" "\0\0\0\r"_ba, Encoding::Utf32BE, u"\r\n"_qs},
+        // Not UTF-32: 0x00420041 lies beyond Unicode. UTF-16 LE whose first character is NUL.
+        {"\xFF\xFE\0\0" "A\0B\0"_ba, Encoding::Utf16LE, u"\0AB\r\n"_qs},
+        // A mark without a valid rest: read like any other bytes, so every byte comes back.
+        {"\xFF\xFE" "A"_ba, Encoding::Windows1252, u"\u00FF\u00FEA\r\n"_qs},
+        {"\xFF\xFE" "\0\xD8" "A\0"_ba, Encoding::Windows1252, u"\u00FF\u00FE\0\u00D8A\0\r\n"_qs},
+        {"\0\0\xFE\xFF" "\0\0\xD8\0"_ba, Encoding::Windows1252, u"\0\0\u00FE\u00FF\0\0\u00D8\0\r\n"_qs},
+        {"\xEF\xBB\xBF" "A"_ba, Encoding::Utf8, u"\uFEFFA\r\n"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toHex(' ').constData());
+        EXPECT_EQ(TextFile::detectEncoding(c.file), c.encoding);
+        const TextFile::Content content = TextFile::fromBytes(c.file);
+        EXPECT_EQ(content.encoding, c.encoding);
+        EXPECT_EQ(content.text, c.text);
+        if (c.encoding == Encoding::Windows1252) {
+            EXPECT_EQ(TextFile::toBytes(content.text, content.encoding), afterLoadAndSave(c.file));
+        }
     }
 }
 
-TEST_F(TextFileOnDisk, FilesThatCannotBeReadNameTheFileAndTheReason)
+TEST(TextFileBytes, ExactConversionsRefuseWhatTheyCannotKeep)
 {
-    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), path("unreadable.txt")));
+    const struct
+    {
+        Encoding encoding;
+        QByteArray bytes;
+        std::optional<QString> text;
+    } cases[] = {
+        {Encoding::Utf8, "caf\xC3\xA9"_ba, u"caf\u00E9"_qs},
+        {Encoding::Utf8, "caf\xC3"_ba, std::nullopt},
+        {Encoding::Windows1252, "\x80\xFF"_ba, u"\u20AC\u00FF"_qs},
+        {Encoding::Utf16LE, "\x3D\xD8\x00\xDE"_ba, u"\U0001F600"_qs},
+        {Encoding::Utf16BE, "\xD8\x3D\xDE\x00"_ba, u"\U0001F600"_qs},
+        {Encoding::Utf16LE, "A"_ba, std::nullopt}, // half a code unit
+        {Encoding::Utf16LE,
+         "\x00\xD8"
+         "A\x00"_ba,
+         std::nullopt},                                   // unpaired high surrogate
+        {Encoding::Utf16BE, "\xDC\x00"_ba, std::nullopt}, // unpaired low surrogate
+        {Encoding::Utf32LE, "\x00\xF6\x01\x00"_ba, u"\U0001F600"_qs},
+        {Encoding::Utf32BE, "\x00\x10\xFF\xFF"_ba, u"\U0010FFFF"_qs},
+        {Encoding::Utf32LE, "\x00\x00\x11\x00"_ba, std::nullopt}, // beyond Unicode
+        {Encoding::Utf32BE, "\x00\x00\xD8\x00"_ba, std::nullopt}, // a surrogate
+        {Encoding::Utf32BE, "\x00\x00\x41"_ba, std::nullopt},     // three quarters of a unit
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex(' ').constData());
+        EXPECT_EQ(TextFile::decode(c.bytes, c.encoding), c.text);
+        if (c.text) {
+            EXPECT_EQ(TextFile::encode(*c.text, c.encoding), c.bytes);
+        }
+    }
+}
+
+TEST(TextFileBytes, NeverWritesASubstituteForAnUnpairedSurrogate)
+{
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::Windows1252, Encoding::Utf16LE, Encoding::Utf16BE,
+                                    Encoding::Utf32LE, Encoding::Utf32BE}) {
+        for (const QString &text : {u"a\xD800z"_qs, u"a\xDC00"_qs, u"\xDE00\xD83D"_qs}) {
+            EXPECT_FALSE(TextFile::toBytes(text, encoding).has_value()) << int(encoding);
+            EXPECT_FALSE(TextFile::encode(text, encoding).has_value()) << int(encoding);
+        }
+    }
+}
+
+TEST_F(TextFileOnDisk, Utf16AndUtf32FilesLoadAsTextAndSaveBackInTheirEncoding)
+{
+    // Lone CRs, a CR LF, a lone LF, a character outside the Basic Multilingual Plane, and code
+    // units whose bytes hold CR and LF without being line ends.
+    const QString text = u"caf\u00E9\rline\r\n\u0D0A\u0A0D\U0001F600\nend"_qs;
+    const QString loaded = u"caf\u00E9\r\nline\r\n\u0D0A\u0A0D\U0001F600\nend\r\n"_qs;
+    for (const Encoding encoding : kMarkedEncodings) {
+        SCOPED_TRACE(int(encoding));
+        write(path("in.txt"), withMark(text, encoding));
+        const TextFile::LoadResult result = TextFile::load(path("in.txt"));
+        ASSERT_EQ(result.error, QString());
+        EXPECT_EQ(result.content.encoding, encoding);
+        EXPECT_EQ(result.content.text, loaded);
+        ASSERT_EQ(TextFile::save(path("out.txt"), result.content.text, result.content.encoding), QString());
+        EXPECT_EQ(read(path("out.txt")), withMark(loaded + u"\r\n"_qs, encoding));
+    }
+}
+
+TEST_F(TextFileOnDisk, LoadTakesOnlyRegularFilesAndNeverWaits)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("busy pipe.txt")).constData(), 0600), 0);
+    // A writer that never writes: a blocking read would wait for it for ever.
+    const int writer = ::open(QFile::encodeName(path("busy pipe.txt")).constData(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    ASSERT_TRUE(QFile::link(path("pipe.txt"), path("link to pipe.txt")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.txt"_qs));
+    ASSERT_TRUE(bindSocket(path("socket.txt")));
+    // Opens as a regular file, but reading it fails.
+    ASSERT_TRUE(QFile::link(u"/proc/self/mem"_qs, path("unreadable.txt")));
+
     const struct
     {
         QString fileName;
-        const char *message;
+        const char *failure;
+        const char *reason;
     } cases[] = {
-        {path("missing.txt"), "could not be opened"},
-        {dir.path(), "could not be"},
-        {path("unreadable.txt"), "could not be read"},
+        {path("missing.txt"), "opened", "No such file or directory"},
+        {path("folder.txt"), "opened", "It is a folder, not a file."},
+        {path("pipe.txt"), "opened", "It is a named pipe (FIFO), not a regular file."},
+        {path("busy pipe.txt"), "opened", "It is a named pipe (FIFO), not a regular file."},
+        {path("link to pipe.txt"), "opened", "It is a named pipe (FIFO), not a regular file."},
+        {path("socket.txt"), "opened", "It is a socket, not a regular file."},
+        {u"/dev/null"_qs, "opened", "It is a character device, not a regular file."},
+        {path("unreadable.txt"), "read", "Input/output error"},
     };
     for (const auto &c : cases) {
-        const TextFile::LoadResult loaded = TextFile::load(c.fileName);
-        EXPECT_TRUE(loaded.error.contains(QDir::toNativeSeparators(c.fileName))) << qPrintable(loaded.error);
-        EXPECT_TRUE(loaded.error.contains(QLatin1StringView(c.message))) << qPrintable(loaded.error);
-        // The reason from the system follows the sentence naming the file.
-        EXPECT_GT(loaded.error.section(u'\n', 1).trimmed().size(), 0) << qPrintable(loaded.error);
-        EXPECT_TRUE(loaded.content.text.isEmpty());
+        SCOPED_TRACE(qPrintable(c.fileName));
+        const std::optional<QByteArray> error = runInChild([&] {
+            const TextFile::LoadResult loaded = TextFile::load(c.fileName);
+            return loaded.error.toUtf8() + (loaded.content.text.isEmpty() ? "" : " (and a text)");
+        });
+        ASSERT_TRUE(error.has_value()) << "Load did not come back";
+        EXPECT_EQ(QString::fromUtf8(*error),
+                  u"The file %1 could not be %2.\n%3"_qs.arg(
+                      QDir::toNativeSeparators(c.fileName), QLatin1StringView(c.failure), QLatin1StringView(c.reason)));
     }
+    ::close(writer);
+}
+
+TEST_F(TextFileOnDisk, SaveNeverReplacesWhatIsNotARegularFile)
+{
+    // Only checked, never saved to: a fault would replace the machine's device.
+    EXPECT_EQ(TextFile::saveRefusal(u"/dev/null"_qs),
+              u"The file /dev/null could not be saved.\nIt is a character device, not a regular file."_qs);
+
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("pipe.txt"), path("link to pipe.txt")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.txt"_qs));
+    ASSERT_TRUE(bindSocket(path("socket.txt")));
+    const struct
+    {
+        QString fileName;
+        const char *reason;
+    } cases[] = {
+        {path("pipe.txt"), "It is a named pipe (FIFO), not a regular file."},
+        {path("link to pipe.txt"), "It is a named pipe (FIFO), not a regular file."},
+        {path("folder.txt"), "It is a folder, not a file."},
+        {path("socket.txt"), "It is a socket, not a regular file."},
+    };
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.fileName));
+        const QString expected = u"The file %1 could not be saved.\n%2"_qs.arg(QDir::toNativeSeparators(c.fileName),
+                                                                               QLatin1StringView(c.reason));
+        EXPECT_EQ(TextFile::saveRefusal(c.fileName), expected);
+        EXPECT_EQ(TextFile::save(c.fileName, u"text"_qs, Encoding::Utf8), expected);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(QFileInfo(path("pipe.txt")).isFile(), false);
+    EXPECT_EQ(QFileInfo(path("link to pipe.txt")).symLinkTarget(), path("pipe.txt"));
+    EXPECT_EQ(TextFile::saveRefusal(path("missing.txt")), QString());
+}
+
+TEST_F(TextFileOnDisk, SaveKeepsModeOwnerAndSymbolicLinkButNotAHardLink)
+{
+    const QString target = path("target.txt");
+    write(target, "old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    // Only root may give a file away.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), 4321, 4322), 0);
+    }
+    ASSERT_TRUE(QFile::link(u"target.txt"_qs, path("link.txt")));
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(path("hard.txt")).constData()), 0);
+
+    ASSERT_EQ(TextFile::save(path("link.txt"), u"new"_qs, Encoding::Utf8), QString());
+
+    EXPECT_EQ(QFileInfo(path("link.txt")).symLinkTarget(), target);
+    EXPECT_EQ(read(target), "new\r\n");
+    struct stat status
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(status.st_uid, 4321u);
+        EXPECT_EQ(status.st_gid, 4322u);
+    }
+    // The save writes a new file in the old one's place: another name for the old file keeps
+    // the old text.
+    EXPECT_EQ(status.st_nlink, 1u);
+    EXPECT_EQ(read(path("hard.txt")), "old\r\n");
 }
 
 TEST_F(TextFileOnDisk, FilesAboveTheSizeLimitAreTooLarge)
@@ -255,7 +556,9 @@ TEST_F(TextFileOnDisk, FilesAboveTheSizeLimitAreTooLarge)
 
     ASSERT_TRUE(file.resize(TextFile::kSizeLimit + 1));
     const TextFile::LoadResult aboveLimit = TextFile::load(fileName);
-    EXPECT_EQ(aboveLimit.error, u"The specified file is too large."_qs);
+    EXPECT_EQ(aboveLimit.error,
+              u"The specified file is too large.\n%1 is larger than 64 MiB, the most that can be loaded."_qs.arg(
+                  QDir::toNativeSeparators(fileName)));
     EXPECT_TRUE(aboveLimit.content.text.isEmpty());
 }
 
@@ -279,9 +582,10 @@ TEST_F(TextFileOnDisk, FailedSaveLeavesTheOldFileAndTellsWhy)
         rlim_t fileSizeLimit; // a small limit stands in for a full disk
         const char *reason;
     } cases[] = {
-        {"folder missing", path("no/such/folder.txt"), u"text"_qs, RLIM_INFINITY, ""},
-        {"disk full", path("kept.txt"), longText, 64 * 1024, ""},
-        {"unpaired surrogate", path("kept.txt"), u"a\xD800"_qs, RLIM_INFINITY, "cannot be written"},
+        {"folder missing", path("no/such/folder.txt"), u"text"_qs, RLIM_INFINITY, "No such file or directory"},
+        {"disk full", path("kept.txt"), longText, 64 * 1024, "File too large"},
+        {"unpaired surrogate", path("kept.txt"), u"a\xD800"_qs, RLIM_INFINITY,
+         "The text holds a character that cannot be written to a file."},
     };
     // Writing past the limit would otherwise end the process with SIGXFSZ.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -295,15 +599,41 @@ TEST_F(TextFileOnDisk, FailedSaveLeavesTheOldFileAndTellsWhy)
         const QString error = TextFile::save(c.fileName, c.text, Encoding::Utf8);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
 
-        EXPECT_TRUE(error.startsWith(u"The file "_qs + QDir::toNativeSeparators(c.fileName) + u" could not be saved.\n"_qs))
-            << qPrintable(error);
-        EXPECT_TRUE(error.contains(QLatin1StringView(c.reason))) << qPrintable(error);
-        EXPECT_GT(error.section(u'\n', 1).trimmed().size(), 0) << qPrintable(error);
+        EXPECT_EQ(error,
+                  u"The file %1 could not be saved.\n%2"_qs.arg(QDir::toNativeSeparators(c.fileName),
+                                                                QLatin1StringView(c.reason)));
         EXPECT_EQ(read(path("kept.txt")), "kept\r\n");
         // No half-written temporary file is left behind.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"kept.txt"_qs});
     }
     std::signal(SIGXFSZ, oldHandler);
+}
+
+TEST_F(TextFileOnDisk, AFullDiskIsToldAsSuch)
+{
+    // A file system of 64 KiB, mounted where only a child process sees it.
+    const QString small = path("small");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"small"_qs));
+    const QString kept = small + u"/kept.txt"_qs;
+    const std::optional<QByteArray> result = runInChild([&]() -> QByteArray {
+        const QByteArray mountPoint = QFile::encodeName(small);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+            return "cannot mount";
+        QFile file(kept);
+        if (!file.open(QIODevice::WriteOnly) || file.write("kept\r\n") != 6)
+            return "cannot write";
+        file.close();
+        const QString error = TextFile::save(kept, QString(1 << 20, u'x'), Encoding::Utf8);
+        file.open(QIODevice::ReadOnly);
+        return error.toUtf8() + '|' + file.readAll() + '|' + QDir(small).entryList(QDir::Files).join(u' ').toUtf8();
+    });
+    ASSERT_TRUE(result.has_value());
+    if (*result == "cannot mount")
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString error =
+        u"The file %1 could not be saved.\nNo space left on device"_qs.arg(QDir::toNativeSeparators(kept));
+    EXPECT_EQ(QString::fromUtf8(*result), error + u"|kept\r\n|kept.txt"_qs);
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 void PrintTo(const QByteArray &bytes, std::ostream *os)
@@ -31,6 +34,31 @@ const struct
 
 // Chunk sizes that cut lines, UTF-8 sequences and codec cycles at every possible place.
 const qsizetype kChunks[] = {1, 2, 3, 4, 5, 7, 64, TextFile::kStreamChunk};
+
+QByteArray utf16(std::u16string_view text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const char16_t unit : text) {
+        const char high = char(unit >> 8), low = char(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+QByteArray utf32(std::u32string_view text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\0\0\xFE\xFF", 4) : QByteArray("\xFF\xFE\0\0", 4);
+    for (const char32_t unit : text) {
+        QByteArray four;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            four += char((unit >> shift) & 0xFF);
+        if (!bigEndian)
+            std::reverse(four.begin(), four.end());
+        bytes += four;
+    }
+    return bytes;
+}
 
 // What the text-file window saves after Load, then Encode or Decode, of the file.
 QByteArray savedByTheWindow(const QByteArray &file, Codec codec)
@@ -99,6 +127,15 @@ TEST(TextStream, GivesTheBytesTheWindowSaves)
         {"encoded surrogate", "A\xED\xA0\x80Z"},
         {"overlong encoding", "\xC0\xAF"},
         {"NUL bytes", QByteArray("A\0B\0\r\n", 6)},
+        {"UTF-16 LE", utf16(u"Quay\r\nZoo\rJinx\n\"old\" \U0001F600 \u00B5m", false)},
+        {"UTF-16 BE", utf16(u"Quay\rZoo \U0001F600\r", true)},
+        {"UTF-16 LE, its mark alone", QByteArray("\xFF\xFE", 2)},
+        {"UTF-16 LE with an unpaired surrogate", utf16(u"AB", false) + QByteArray("\x3D\xD8", 2)},
+        {"UTF-16 LE cut in a unit", utf16(u"AB", false) + 'C'},
+        {"UTF-32 LE", utf32(U"Quay\r\nZoo\r\U0001F600", false)},
+        {"UTF-32 BE", utf32(U"Quay\rZoo", true)},
+        {"UTF-32 LE mark, then UTF-16 LE", QByteArray("\xFF\xFE\0\0A\0\r\0", 8)},
+        {"UTF-32 with a unit beyond Unicode", utf32(U"A", false) + QByteArray("\0\0\x11\0", 4)},
     };
     for (const auto &[name, bytes] : files) {
         SCOPED_TRACE(name);
@@ -118,6 +155,32 @@ TEST(TextStream, RandomFilesGiveTheBytesTheWindowSaves)
         const int length = random.bounded(16);
         for (int i = 0; i < length; ++i)
             file += pieces[random.bounded(int(std::size(pieces)))];
+        expectSameAsWindow(file);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST(TextStream, RandomWideFilesGiveTheBytesTheWindowSaves)
+{
+    // UTF-16 and UTF-32 texts with surrogate pairs and line ends, some with a stray byte or unit.
+    const char16_t units[] = {u'\r', u'\n', u'Q', u'z', u'"', 0x00B5, 0xD83D, 0xDE00, 0x20AC};
+    QRandomGenerator random(17);
+    for (int round = 0; round < 600; ++round) {
+        std::u16string text;
+        const int length = random.bounded(10);
+        for (int i = 0; i < length; ++i)
+            text += units[random.bounded(int(std::size(units)))];
+        const bool bigEndian = random.bounded(2);
+        QByteArray file;
+        if (random.bounded(2)) {
+            file = utf16(text, bigEndian);
+        } else {
+            const QList<uint> ucs4 = QString::fromStdU16String(text).toUcs4();
+            file = utf32(std::u32string(ucs4.begin(), ucs4.end()), bigEndian);
+        }
+        if (random.bounded(4) == 0)
+            file.insert(random.bounded(file.size() + 1), char(random.bounded(256)));
         expectSameAsWindow(file);
         if (HasFatalFailure())
             return;

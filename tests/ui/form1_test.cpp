@@ -1,6 +1,7 @@
 #include "cipher/messagecodec.h"
 #include "tests/ui/intro.h"
 #include "tests/ui/menu.h"
+#include "tests/ui/textfit.h"
 #include "ui/main/form1.h"
 #include "ui/toolkit/textbox.h"
 
@@ -10,7 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestevent.h>
@@ -219,21 +219,8 @@ void Form1Test::textFitsControls()
 
     QWidget *widget = control<QWidget>(windowName, name);
     QVERIFY(widget);
-    const QFontMetrics metrics = widget->fontMetrics();
-    if (auto *label = qobject_cast<QLabel *>(widget)) {
-        const QRect box = label->contentsRect();
-        const QRect needed =
-            metrics.boundingRect(box, int(label->alignment()) | Qt::TextWordWrap, label->text());
-        QVERIFY2(needed.width() <= box.width() && needed.height() <= box.height(),
-                 qPrintable(QStringLiteral("needs %1 x %2").arg(needed.width()).arg(needed.height())));
-    } else {
-        auto *button = qobject_cast<QPushButton *>(widget);
-        QVERIFY(button);
-        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-        QVERIFY(metrics.horizontalAdvance(button->text()) + 2 * margin <= button->width());
-        QVERIFY(metrics.height() + 2 * frame <= button->height());
-    }
+    const QString overflow = textOverflow(widget);
+    QVERIFY2(overflow.isEmpty(), qPrintable(overflow));
 }
 
 void Form1Test::commandPutsResultAndLogsPair_data()

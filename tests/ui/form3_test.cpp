@@ -31,6 +31,8 @@
 
 #include <string_view>
 
+#include <sys/stat.h>
+
 using namespace std::string_view_literals;
 
 namespace {
@@ -111,6 +113,7 @@ struct Shown
     QString caption;
     QString text;
     QList<QMessageBox::StandardButton> buttons;
+    bool busyCursor = false;
 };
 
 std::function<void(QMessageBox *)> noteAndPress(Shown *shown, QMessageBox::StandardButton which)
@@ -120,6 +123,7 @@ std::function<void(QMessageBox *)> noteAndPress(Shown *shown, QMessageBox::Stand
         shown->text = box->text();
         for (QAbstractButton *button : box->buttons())
             shown->buttons += box->standardButton(button);
+        shown->busyCursor = QApplication::overrideCursor() != nullptr;
         clickButton(box, which);
     };
 }
@@ -192,13 +196,15 @@ private slots:
     void saveWithoutANameWritesNothing();
     void saveAsksBeforeReplacingAFile_data();
     void saveAsksBeforeReplacingAFile();
-    void failedSaveNamesTheFile();
+    void failedSaveNamesTheFileAndTheReason_data();
+    void failedSaveNamesTheFileAndTheReason();
     void encodeAndDecodeWorkOnTheCurrentText_data();
     void encodeAndDecodeWorkOnTheCurrentText();
     void emptyTextGetsAMessage_data();
     void emptyTextGetsAMessage();
     void waitNoticeIsPaintedBeforeTheWork_data();
     void waitNoticeIsPaintedBeforeTheWork();
+    void loadShowsThatTheProgramIsBusy();
     void pressWithoutClickShowsTheTextAgain_data();
     void pressWithoutClickShowsTheTextAgain();
     void backShowsTheMainWindow_data();
@@ -379,7 +385,13 @@ void Form3Test::failedLoadKeepsTheText_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message"); // with %1 for the file's full name
     QTest::newRow("unreadable") << QStringLiteral("unreadable.txt") << QStringLiteral("The file %1 could not be read.\n");
-    QTest::newRow("too large") << QStringLiteral("large.txt") << kTooLarge;
+    QTest::newRow("too large") << QStringLiteral("large.txt")
+                               << kTooLarge + QStringLiteral("\n%1 is larger than 64 MiB, the most that can be loaded.");
+    // Chosen as a file, and a named pipe with no writer by the time it is opened: opening it to
+    // read could wait for ever.
+    QTest::newRow("swapped for a named pipe") << QStringLiteral("pipe.txt")
+                                              << QStringLiteral("The file %1 could not be opened.\n"
+                                                                "It is a named pipe (FIFO), not a regular file.");
 }
 
 void Form3Test::failedLoadKeepsTheText()
@@ -390,6 +402,8 @@ void Form3Test::failedLoadKeepsTheText()
     if (name == u"unreadable.txt") {
         // Reading this file fails after it opened.
         QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), fileName));
+    } else if (name == u"pipe.txt") {
+        writeFile(fileName, "a file for now\r\n");
     } else {
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -398,7 +412,13 @@ void Form3Test::failedLoadKeepsTheText()
     txtFile->setText(QStringLiteral("kept"));
 
     Shown shown;
-    DialogAnswer<QFileDialog> open([&](QFileDialog *dialog) { typeFileName(dialog, fileName); });
+    DialogAnswer<QFileDialog> open([&](QFileDialog *dialog) {
+        typeFileName(dialog, fileName);
+        if (name == u"pipe.txt") {
+            QVERIFY(QFile::remove(fileName));
+            QCOMPARE(mkfifo(QFile::encodeName(fileName).constData(), 0600), 0);
+        }
+    });
     DialogAnswer<QMessageBox> failure(noteAndPress(&shown, QMessageBox::Ok));
     chooseMenuItem(m_form3, "mnuFile", "mnuLoadItem");
     QVERIFY(open.answered());
@@ -407,7 +427,10 @@ void Form3Test::failedLoadKeepsTheText()
     QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     const QString expected = message.arg(QDir::toNativeSeparators(fileName));
     QVERIFY2(shown.text.startsWith(expected), qPrintable(shown.text));
+    QVERIFY(!shown.busyCursor);
     QCOMPARE(txtFile->text(), QStringLiteral("kept"));
+    QVERIFY(txtFile->isVisible());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void Form3Test::loadAndSaveKeepEveryByte_data()
@@ -500,16 +523,25 @@ void Form3Test::saveWithoutANameWritesNothing()
 
 void Form3Test::saveAsksBeforeReplacingAFile_data()
 {
+    QTest::addColumn<bool>("danglingLink");
     QTest::addColumn<bool>("replace");
-    QTest::newRow("No keeps the file") << false;
-    QTest::newRow("Yes replaces it") << true;
+    QTest::newRow("No keeps the file") << false << false;
+    QTest::newRow("Yes replaces it") << false << true;
+    // The name is in use even though it leads nowhere yet; Yes writes where it leads.
+    QTest::newRow("link that leads nowhere, No") << true << false;
+    QTest::newRow("link that leads nowhere, Yes") << true << true;
 }
 
 void Form3Test::saveAsksBeforeReplacingAFile()
 {
+    QFETCH(bool, danglingLink);
     QFETCH(bool, replace);
     const QString fileName = m_dir.filePath(QStringLiteral("existing.txt"));
-    writeFile(fileName, "old\r\n");
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    if (danglingLink)
+        QVERIFY(QFile::link(target, fileName));
+    else
+        writeFile(fileName, "old\r\n");
     txtFile->setText(QStringLiteral("new"));
 
     Shown shown;
@@ -522,13 +554,39 @@ void Form3Test::saveAsksBeforeReplacingAFile()
     QVERIFY2(shown.text.contains(QDir::toNativeSeparators(fileName)), qPrintable(shown.text));
     QCOMPARE(shown.buttons.size(), 2);
     QVERIFY(shown.buttons.contains(QMessageBox::Yes) && shown.buttons.contains(QMessageBox::No));
-    QCOMPARE(readFile(fileName), replace ? QByteArray("new\r\n") : QByteArray("old\r\n"));
+    QVERIFY(!shown.busyCursor);
+    if (danglingLink) {
+        QCOMPARE(QFileInfo(fileName).symLinkTarget(), target);
+        QCOMPARE(readFile(target), replace ? QByteArray("new\r\n") : QByteArray("(missing)"));
+    } else {
+        QCOMPARE(readFile(fileName), replace ? QByteArray("new\r\n") : QByteArray("old\r\n"));
+    }
 }
 
-void Form3Test::failedSaveNamesTheFile()
+void Form3Test::failedSaveNamesTheFileAndTheReason_data()
 {
-    const QString fileName = m_dir.filePath(QStringLiteral("missing/folder.txt"));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << QStringLiteral("missing/folder.txt")
+                                    << QStringLiteral("No such file or directory");
+    // Never replaced, so nothing is asked first.
+    QTest::newRow("named pipe") << QStringLiteral("pipe.txt")
+                                << QStringLiteral("It is a named pipe (FIFO), not a regular file.");
+    QTest::newRow("folder") << QStringLiteral("folder.txt") << QStringLiteral("It is a folder, not a file.");
+}
+
+void Form3Test::failedSaveNamesTheFileAndTheReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const QString fileName = m_dir.filePath(name);
+    if (name == u"pipe.txt")
+        QCOMPARE(mkfifo(QFile::encodeName(fileName).constData(), 0600), 0);
+    else if (name == u"folder.txt")
+        QVERIFY(QDir(m_dir.path()).mkdir(name));
+    const QFileInfo before(fileName);
     txtFile->setText(QStringLiteral("text"));
+
     Shown shown;
     DialogAnswer<QInputDialog> prompt([&](QInputDialog *dialog) { typeAnswer(dialog, fileName); });
     DialogAnswer<QMessageBox> failure(noteAndPress(&shown, QMessageBox::Ok));
@@ -536,10 +594,15 @@ void Form3Test::failedSaveNamesTheFile()
     QVERIFY(prompt.answered());
     QVERIFY(failure.answered());
     QCOMPARE(shown.caption, kTitle);
-    QVERIFY2(shown.text.startsWith(QStringLiteral("The file %1 could not be saved.\n").arg(QDir::toNativeSeparators(fileName))),
-             qPrintable(shown.text));
-    QVERIFY(!QFile::exists(fileName));
+    QCOMPARE(shown.text,
+             QStringLiteral("The file %1 could not be saved.\n%2").arg(QDir::toNativeSeparators(fileName), reason));
+    QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QVERIFY(!shown.busyCursor);
+    const QFileInfo after(fileName);
+    QCOMPARE(after.exists(), before.exists());
+    QVERIFY(!after.isFile());
     QCOMPARE(txtFile->text(), QStringLiteral("text"));
+    QDir(m_dir.path()).rmdir(name);
 }
 
 void Form3Test::encodeAndDecodeWorkOnTheCurrentText_data()
@@ -631,6 +694,37 @@ void Form3Test::waitNoticeIsPaintedBeforeTheWork()
     QVERIFY(hiddenWhenDone);
     QVERIFY2(redWhenDone > 50, qPrintable(QString::number(redWhenDone)));
     QVERIFY(txtFile->isVisible());
+    QTRY_COMPARE(redPixels(m_form3, notice), 0);
+}
+
+void Form3Test::loadShowsThatTheProgramIsBusy()
+{
+    const QString fileName = m_dir.filePath(QStringLiteral("letter.txt"));
+    writeFile(fileName, "Dear Quentin,\r\n");
+    const QRect notice = Label1->geometry().translated(Label1->parentWidget()->pos());
+    QCOMPARE(redPixels(m_form3, notice), 0);
+
+    // The loaded text arrives after the file was read and before the text area shows again:
+    // all that time the notice must be on the screen and the cursor busy.
+    bool hiddenWhenLoaded = false;
+    int redWhenLoaded = -1;
+    Qt::CursorShape cursorWhenLoaded = Qt::ArrowCursor;
+    const auto connection = connect(txtFile, &TextBox::changed, this, [&] {
+        hiddenWhenLoaded = txtFile->isHidden();
+        redWhenLoaded = redPixels(m_form3, notice);
+        if (const QCursor *cursor = QApplication::overrideCursor())
+            cursorWhenLoaded = cursor->shape();
+    });
+    load(fileName);
+    disconnect(connection);
+    QCOMPARE(txtFile->text(), QStringLiteral("Dear Quentin,\r\n"));
+    QVERIFY(hiddenWhenLoaded);
+    QVERIFY2(redWhenLoaded > 50, qPrintable(QString::number(redWhenLoaded)));
+    QCOMPARE(cursorWhenLoaded, Qt::WaitCursor);
+
+    // Afterwards the text shows again, with the usual cursor.
+    QVERIFY(txtFile->isVisible());
+    QVERIFY(!QApplication::overrideCursor());
     QTRY_COMPARE(redPixels(m_form3, notice), 0);
 }
 

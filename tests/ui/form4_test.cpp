@@ -98,17 +98,17 @@ void Form4Test::cleanup()
 
 void Form4Test::helpTextIsOneLineWithItsOwnBlanks()
 {
-    QVERIFY(!HelpText.contains(u'\r'));
-    QVERIFY(!HelpText.contains(u'\n'));
-    QVERIFY(HelpText.startsWith(u"The Murmelot is very easy to use.  If you"));
-    QVERIFY(HelpText.endsWith(u"New features are currently under developement."));
+    QVERIFY(!helpText().contains(u'\r'));
+    QVERIFY(!helpText().contains(u'\n'));
+    QVERIFY(helpText().startsWith(u"The Murmelot is very easy to use.  If you"));
+    QVERIFY(helpText().endsWith(u"New features are currently under developement."));
     // Seven full stops before two blanks, three before one, one inside ".txt".
-    QCOMPARE(HelpText.count(QRegularExpression(QStringLiteral("\\.  \\S"))), 7);
-    QCOMPARE(HelpText.count(QRegularExpression(QStringLiteral("\\. \\S"))), 3);
-    QCOMPARE(HelpText.count(u'.'), 12);
-    QCOMPARE(HelpText.size(), 806);
+    QCOMPARE(helpText().count(QRegularExpression(QStringLiteral("\\.  \\S"))), 7);
+    QCOMPARE(helpText().count(QRegularExpression(QStringLiteral("\\. \\S"))), 3);
+    QCOMPARE(helpText().count(u'.'), 12);
+    QCOMPARE(helpText().size(), 806);
     // Any other character changed, added or dropped shows here.
-    QCOMPARE(QCryptographicHash::hash(HelpText.toUtf8(), QCryptographicHash::Sha256).toHex(),
+    QCOMPARE(QCryptographicHash::hash(helpText().toUtf8(), QCryptographicHash::Sha256).toHex(),
              QByteArray("74d65733fcccf30dd7c9d2f853d8721700c7582edd55aad88f273d7f7773d668"));
 }
 
@@ -117,7 +117,7 @@ void Form4Test::windowLooksAsItShould()
     QCOMPARE(m_form4->windowTitle(), QStringLiteral("Murmelot Help"));
     QCOMPARE(m_form4->geometry(), QRect(150, 115, 312, 213));
     QCOMPARE(m_text1->geometry(), QRect(24, 8, 265, 169));
-    QCOMPARE(m_text1->text(), HelpText);
+    QCOMPARE(m_text1->text(), helpText());
 
     const Qt::WindowFlags flags = m_form4->windowFlags();
     QCOMPARE(m_form4->windowType(), Qt::Window);
@@ -209,7 +209,7 @@ void Form4Test::editIsUndoneAtOnce()
         QTest::keySequence(m_text1, key);
     QTest::keyClicks(m_text1, typed);
 
-    QCOMPARE(m_text1->text(), HelpText);
+    QCOMPARE(m_text1->text(), helpText());
     // Each edit is seen once and put back once; the put-back itself raises nothing more.
     QCOMPARE(changes.count(), 2 * edits);
     QVERIFY(!unexpected.answered());
@@ -262,7 +262,7 @@ void Form4Test::clickShowsMessage()
     QVERIFY(okOnly);
     QVERIFY2(!enabledMeanwhile, "Text1 stays enabled while the message shows");
     QVERIFY(m_text1->isEnabled());
-    QCOMPARE(m_text1->text(), HelpText);
+    QCOMPARE(m_text1->text(), helpText());
     QCOMPARE(changes.count(), 0);
 }
 
@@ -311,7 +311,7 @@ void Form4Test::scrollingShowsNoMessage()
     QVERIFY(bar->value() > 0);
     QVERIFY(!unexpected.answered());
     QVERIFY(m_text1->isEnabled());
-    QCOMPARE(m_text1->text(), HelpText);
+    QCOMPARE(m_text1->text(), helpText());
     QCOMPARE(changes.count(), 0);
 }
 
@@ -329,7 +329,7 @@ void Form4Test::helpMenuShowsAndRecreatesHelp()
     QCOMPARE(helps.size(), 1);
     QPointer<Form4> first = helps.constFirst();
     QVERIFY(!first->isVisible());
-    QCOMPARE(first->findChild<TextBox *>("Text1")->text(), HelpText);
+    QCOMPARE(first->findChild<TextBox *>("Text1")->text(), helpText());
 
     form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
@@ -349,7 +349,7 @@ void Form4Test::helpMenuShowsAndRecreatesHelp()
     helps = form1.findChildren<Form4 *>();
     QCOMPARE(helps.size(), 1);
     QTRY_VERIFY(helps.constFirst()->isVisible());
-    QCOMPARE(helps.constFirst()->findChild<TextBox *>("Text1")->text(), HelpText);
+    QCOMPARE(helps.constFirst()->findChild<TextBox *>("Text1")->text(), helpText());
 }
 
 QTEST_MAIN(Form4Test)

@@ -12,9 +12,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Murmelot Help");
 const QString kIcon = QStringLiteral(":/assets/help.ico");
-const QString kNoEditingMessage = QStringLiteral("You can't edit the help text!");
 
 } // namespace
 
@@ -22,7 +20,7 @@ Form4::Form4(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName("Form4");
-    setWindowTitle(kCaption);
+    setWindowTitle(tr("Murmelot Help"));
     setWindowIcon(QIcon(kIcon));
     Window::setTitleBarButtons(this, Qt::WindowCloseButtonHint);
     Controls::setColours(this, Qt::black, Qt::white);
@@ -37,27 +35,22 @@ Form4::Form4(QWidget *parent)
     palette.setColor(QPalette::Base, Qt::black);
     palette.setColor(QPalette::Text, Qt::white);
     Text1->setPalette(palette);
-    redo(HelpText);
+    redo();
 
-    connect(Text1, &TextBox::changed, this, &Form4::onText1Changed);
-    connect(Text1, &TextBox::clicked, this, &Form4::onText1Clicked);
+    // Every edit is put back at once. Putting the text back is itself a change; the redo it
+    // calls finds the text already restored, which raises no further change, so it stops there.
+    connect(Text1, &TextBox::changed, this, &Form4::redo);
+    connect(Text1, &TextBox::clicked, this, &Form4::refuseEditing);
 }
 
-void Form4::redo([[maybe_unused]] const QString &helpstuff)
+void Form4::redo()
 {
-    Text1->setText(HelpText);
+    Text1->setText(helpText());
 }
 
-// Every edit is put back at once. Putting the text back is itself a change; the redo it
-// calls finds the text already restored, which raises no further change, so it stops there.
-void Form4::onText1Changed()
-{
-    redo(Text1->text());
-}
-
-void Form4::onText1Clicked()
+void Form4::refuseEditing()
 {
     Text1->setEnabled(false);
-    Dialogs::showMessage(this, kNoEditingMessage);
+    Dialogs::showMessage(this, tr("You can't edit the help text!"));
     Text1->setEnabled(true);
 }

@@ -13,10 +13,10 @@ public:
     explicit Form4(QWidget *parent = nullptr);
 
 private:
-    void redo(const QString &helpstuff);
+    // Puts the help text back into Text1.
+    void redo();
 
-    void onText1Changed();
-    void onText1Clicked();
+    void refuseEditing();
 
-    TextBox *Text1;
+    TextBox *Text1; // the help text
 };

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The text of the help window, one line. Its blanks and spelling are the program's own and
 // stay exactly as they are.
-inline const QString HelpText = QStringLiteral(
+inline QString helpText()
+{
+    return QCoreApplication::translate("HelpText",
     "The Murmelot is very easy to use.  "
     "If you just want to encode and decode short sentences to use in chatrooms then you type/paste a message in the top box and then click encode or decode. "
     "Then you can copy and paste the new message.  "
@@ -16,3 +19,4 @@ inline const QString HelpText = QStringLiteral(
     "If you encode/decode a text file that you want to keep, you can save it from the file menu.  "
     "That's about all there is to the Murmelot.  "
     "New features are currently under developement.");
+}

@@ -10,11 +10,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Encoded/Decoded Messages");
-const QString kDecodedLabel = QStringLiteral("Decoded Messages");
-const QString kEncodedLabel = QStringLiteral("Encoded Messages");
-const QString kBack = QStringLiteral("Back to Murmelot");
-
 QListWidget *newList(QWidget *parent)
 {
     auto *list = new QListWidget(parent);
@@ -28,21 +23,21 @@ Form2::Form2(QWidget *mainWindow)
     : m_mainWindow(mainWindow)
 {
     setObjectName("Form2");
-    setWindowTitle(kCaption);
+    setWindowTitle(tr("Encoded/Decoded Messages"));
     Window::setTitleBarButtons(this, {});
     setFont(Window::controlFont());
     // The labels take the window's text colour, white, so they read on the black background.
     Controls::setColours(this, Qt::black, Qt::white);
 
-    Label2 = Controls::place(Controls::centredLabel(kDecodedLabel, this), "Label2", 240, 120, 1815, 375);
+    Label2 = Controls::place(Controls::centredLabel(tr("Decoded Messages"), this), "Label2", 240, 120, 1815, 375);
     List2 = Controls::place(newList(this), "List2", 120, 480, 2055, 1620);
-    Label1 = Controls::place(Controls::centredLabel(kEncodedLabel, this), "Label1", 2520, 120, 1815, 375);
+    Label1 = Controls::place(Controls::centredLabel(tr("Encoded Messages"), this), "Label1", 2520, 120, 1815, 375);
     List1 = Controls::place(newList(this), "List1", 2400, 480, 2055, 1620);
-    Command1 = Controls::place(new QPushButton(kBack, this), "Command1", 1440, 2400, 1695, 495);
+    Command1 = Controls::place(new QPushButton(tr("Back to Murmelot"), this), "Command1", 1440, 2400, 1695, 495);
 
     Window::setClientSize(this, 4680, 3195, Window::Border::Sizable);
 
-    connect(Command1, &QPushButton::clicked, this, &Form2::onCommand1Clicked);
+    connect(Command1, &QPushButton::clicked, this, &Form2::goBack);
 }
 
 void Form2::appendMessages(const QString &encoded, const QString &decoded)
@@ -55,10 +50,10 @@ void Form2::closeEvent(QCloseEvent *event)
 {
     // Where the desktop still offers a way to close the window, it acts as Back.
     event->ignore();
-    onCommand1Clicked();
+    goBack();
 }
 
-void Form2::onCommand1Clicked()
+void Form2::goBack()
 {
     hide();
     Window::showModeless(m_mainWindow);

@@ -24,13 +24,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void onCommand1Clicked();
+    void goBack();
 
-    QLabel *Label2;
-    QListWidget *List2;
-    QLabel *Label1;
-    QListWidget *List1;
-    QPushButton *Command1;
+    QLabel *Label2;         // "Decoded Messages"
+    QListWidget *List2;     // the plain side of every command
+    QLabel *Label1;         // "Encoded Messages"
+    QListWidget *List1;     // the encoded side of every command
+    QPushButton *Command1;  // Back
 
     QWidget *m_mainWindow;
 };

@@ -1,6 +1,7 @@
 #include "ui/main/form1.h"
 
 #include "cipher/messagecodec.h"
+#include "ui/captions.h"
 #include "ui/help/form4.h"
 #include "ui/log/form2.h"
 #include "ui/textfile/form3.h"
@@ -19,22 +20,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("The Murmelot(Normal Encode/Decode)");
-const QString kEncode = QStringLiteral("Encode");
-const QString kDecode = QStringLiteral("Decode");
-const QString kMessagePrompt = QStringLiteral("Type the message you want to encode/decode here");
-const QString kResultPrompt = QStringLiteral("Copy the new message from here and paste it where you want it.");
-const QString kFirstResult = QStringLiteral("This Is Where the New Sentence Will Be");
-
-const QString kFileMenu = QStringLiteral("File");
-const QString kExitItem = QStringLiteral("Exit");
-const QString kToolsMenu = QStringLiteral("Tools");
-const QString kTxtItem = QStringLiteral("Encode .txt Files");
-const QString kViewMenu = QStringLiteral("View");
-const QString kMessageItem = QStringLiteral("Message Log");
-const QString kHelpMenu = QStringLiteral("Help");
-const QString kHowItem = QStringLiteral("How to use Murmelot");
-
 const QString kIcon = QStringLiteral(":/assets/murmelot.ico");
 const QString kBackground = QStringLiteral(":/assets/background.gif");
 
@@ -42,8 +27,8 @@ const QString kBackground = QStringLiteral(":/assets/background.gif");
 // from two seconds on several frames show at once.
 constexpr std::array<int, 10> kTimerIntervals = {5000, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800};
 
-// The prompts are two lines in boxes 25 and 33 pixels high; the fallback font needs a
-// slightly smaller size than the original's for both lines to fit.
+// The prompts are two lines in boxes 25 and 33 pixels high; the sans-serif fonts at hand
+// need a slightly smaller size than 8.25 pt for both lines to fit.
 constexpr qreal kPromptPoints = 7.5;
 
 } // namespace
@@ -52,13 +37,13 @@ Form1::Form1(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName("Form1");
-    setWindowTitle(kCaption);
+    setWindowTitle(tr("The Murmelot(Normal Encode/Decode)"));
     setWindowIcon(QIcon(kIcon));
     Window::setTitleBarButtons(this, Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     createControls();
     createMenus();
 
-    Text1->setText(kFirstResult);
+    Text1->setText(tr("This Is Where the New Sentence Will Be"));
     Image11->hide();
     m_form4 = new Form4(this);
     m_form2 = std::make_unique<Form2>(this);
@@ -84,11 +69,11 @@ void Form1::createControls()
     Image11->setPixmap(QPixmap(kBackground));
     Image11->setScaledContents(true);
 
-    E = Controls::place(new QPushButton(kEncode, client), "E", 360, 240, 1215, 495);
-    D = Controls::place(new QPushButton(kDecode, client), "D", 2040, 240, 1215, 495);
-    Label1 = Controls::place(Controls::centredLabel(kMessagePrompt, client), "Label1", 1080, 960, 2175, 375);
+    E = Controls::place(new QPushButton(Captions::encode(), client), "E", 360, 240, 1215, 495);
+    D = Controls::place(new QPushButton(Captions::decode(), client), "D", 2040, 240, 1215, 495);
+    Label1 = Controls::place(Controls::centredLabel(tr("Type the message you want to encode/decode here"), client), "Label1", 1080, 960, 2175, 375);
     sentence = Controls::place(new TextBox(client), "sentence", 360, 1440, 2895, 495);
-    Label2 = Controls::place(Controls::centredLabel(kResultPrompt, client), "Label2", 840, 2040, 2775, 495);
+    Label2 = Controls::place(Controls::centredLabel(tr("Copy the new message from here and paste it where you want it."), client), "Label2", 840, 2040, 2775, 495);
     Text1 = Controls::place(new TextBox(client), "Text1", 360, 2520, 2895, 495);
 
     for (QLabel *label : {Label1, Label2}) {
@@ -102,29 +87,29 @@ void Form1::createControls()
     setTabOrder(E, D);
     setTabOrder(D, Text1);
 
-    connect(E, &QPushButton::clicked, this, &Form1::onEClicked);
-    connect(D, &QPushButton::clicked, this, &Form1::onDClicked);
+    connect(E, &QPushButton::clicked, this, &Form1::encode);
+    connect(D, &QPushButton::clicked, this, &Form1::decode);
 }
 
 void Form1::createMenus()
 {
-    mnuFile = Controls::addMenu(menuBar(), "mnuFile", kFileMenu);
-    mnuExitItem = Controls::addItem(mnuFile, "mnuExitItem", kExitItem);
-    mnuTools = Controls::addMenu(menuBar(), "mnuTools", kToolsMenu);
-    mnuTxtItem = Controls::addItem(mnuTools, "mnuTxtItem", kTxtItem);
-    mnuView = Controls::addMenu(menuBar(), "mnuView", kViewMenu);
-    mnuMessageItem = Controls::addItem(mnuView, "mnuMessageItem", kMessageItem);
+    mnuFile = Controls::addMenu(menuBar(), "mnuFile", Captions::fileMenu());
+    mnuExitItem = Controls::addItem(mnuFile, "mnuExitItem", tr("Exit"));
+    mnuTools = Controls::addMenu(menuBar(), "mnuTools", tr("Tools"));
+    mnuTxtItem = Controls::addItem(mnuTools, "mnuTxtItem", tr("Encode .txt Files"));
+    mnuView = Controls::addMenu(menuBar(), "mnuView", tr("View"));
+    mnuMessageItem = Controls::addItem(mnuView, "mnuMessageItem", tr("Message Log"));
     mnuMessageItem->setShortcut(Qt::CTRL | Qt::Key_M);
-    mnuHelp = Controls::addMenu(menuBar(), "mnuHelp", kHelpMenu);
-    mnuHowItem = Controls::addItem(mnuHelp, "mnuHowItem", kHowItem);
+    mnuHelp = Controls::addMenu(menuBar(), "mnuHelp", tr("Help"));
+    mnuHowItem = Controls::addItem(mnuHelp, "mnuHowItem", tr("How to use Murmelot"));
 
     for (QMenu *menu : {mnuFile, mnuTools, mnuView, mnuHelp})
         Window::setMenuVisible(menu, false);
 
-    connect(mnuExitItem, &QAction::triggered, this, &Form1::onMnuExitItemTriggered);
-    connect(mnuMessageItem, &QAction::triggered, this, &Form1::onMnuMessageItemTriggered);
-    connect(mnuTxtItem, &QAction::triggered, this, &Form1::onMnuTxtItemTriggered);
-    connect(mnuHowItem, &QAction::triggered, this, &Form1::onMnuHowItemTriggered);
+    connect(mnuExitItem, &QAction::triggered, this, &Window::endProgram);
+    connect(mnuMessageItem, &QAction::triggered, this, &Form1::showMessageLog);
+    connect(mnuTxtItem, &QAction::triggered, this, &Form1::showTextFileWindow);
+    connect(mnuHowItem, &QAction::triggered, this, &Form1::showHelp);
 }
 
 void Form1::createIntro()
@@ -148,20 +133,21 @@ void Form1::createIntro()
         Timer[i]->setTimerType(Qt::PreciseTimer);
         Timer[i]->setInterval(kTimerIntervals[i]);
         if (i == 0)
-            connect(Timer[i], &QTimer::timeout, this, &Form1::onTimer1Timeout);
+            connect(Timer[i], &QTimer::timeout, this, &Form1::endIntro);
         else
-            connect(Timer[i], &QTimer::timeout, this, [this, i] { onFrameTimerTimeout(i + 1); });
+            connect(Timer[i], &QTimer::timeout, this, [this, i] { showNextFrame(i + 1); });
         Timer[i]->start();
     }
 }
 
-void Form1::onFrameTimerTimeout(int timer)
+void Form1::showNextFrame(int frame)
 {
-    Image[timer - 2]->hide();
-    Image[timer - 1]->show();
+    // Image[0] holds Image1, so frame n is Image[n - 1] and the one before it Image[n - 2].
+    Image[frame - 2]->hide();
+    Image[frame - 1]->show();
 }
 
-void Form1::onTimer1Timeout()
+void Form1::endIntro()
 {
     Image11->show();
     showWorkingLayout();
@@ -173,7 +159,7 @@ void Form1::onTimer1Timeout()
     if (!m_textFilesToOpen.isEmpty()) {
         // Once this handler has returned, so the load's messages do not run inside it.
         QMetaObject::invokeMethod(this, [this] {
-            onMnuTxtItemTriggered();
+            showTextFileWindow();
             m_form3->loadFiles(std::exchange(m_textFilesToOpen, {}));
         }, Qt::QueuedConnection);
     }
@@ -198,7 +184,7 @@ void Form1::closeEvent(QCloseEvent *event)
     Window::endProgram();
 }
 
-void Form1::onEClicked()
+void Form1::encode()
 {
     const QString message = sentence->text();
     const QString encoded = MessageCodec::encodeMessage(message);
@@ -206,7 +192,7 @@ void Form1::onEClicked()
     m_form2->appendMessages(encoded, message);
 }
 
-void Form1::onDClicked()
+void Form1::decode()
 {
     const QString message = sentence->text();
     const QString decoded = MessageCodec::decodeMessage(message);
@@ -214,24 +200,19 @@ void Form1::onDClicked()
     m_form2->appendMessages(message, decoded);
 }
 
-void Form1::onMnuExitItemTriggered()
-{
-    Window::endProgram();
-}
-
-void Form1::onMnuTxtItemTriggered()
+void Form1::showTextFileWindow()
 {
     if (!m_form3)
         m_form3 = std::make_unique<Form3>(this);
     Window::showModeless(m_form3.get());
 }
 
-void Form1::onMnuMessageItemTriggered()
+void Form1::showMessageLog()
 {
     Window::showModeless(m_form2.get());
 }
 
-void Form1::onMnuHowItemTriggered()
+void Form1::showHelp()
 {
     if (!m_form4)
         m_form4 = new Form4(this);

@@ -37,15 +37,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void onEClicked();
-    void onDClicked();
-    void onMnuExitItemTriggered();
-    void onMnuTxtItemTriggered();
-    void onMnuMessageItemTriggered();
-    void onMnuHowItemTriggered();
-    void onTimer1Timeout();
-    // Timer2 to Timer10: frame `timer` replaces the frame before it.
-    void onFrameTimerTimeout(int timer);
+    void encode();
+    void decode();
+    void showTextFileWindow();
+    void showMessageLog();
+    void showHelp();
+    // Image1 to Image10 are numbered from 1: frame `frame` replaces the frame before it.
+    void showNextFrame(int frame);
+    void endIntro();
 
     void createControls();
     void createMenus();
@@ -54,24 +53,25 @@ private:
 
     static constexpr int kFrameCount = 10;
 
-    QLabel *Image11;
-    QPushButton *E;
-    QPushButton *D;
-    QLabel *Label1;
-    TextBox *sentence;
-    QLabel *Label2;
-    TextBox *Text1;
+    QLabel *Image11;          // the background picture of the working layout
+    QPushButton *E;           // Encode
+    QPushButton *D;           // Decode
+    QLabel *Label1;           // the prompt above the message
+    TextBox *sentence;        // the message to encode or decode
+    QLabel *Label2;           // the prompt above the result
+    TextBox *Text1;           // the result, to copy
     std::array<QLabel *, kFrameCount> Image; // Image1 to Image10, the intro's frames
-    std::array<QTimer *, kFrameCount> Timer; // Timer1 to Timer10
+    // Timer1 ends the intro; Timer2 to Timer10 switch the frames.
+    std::array<QTimer *, kFrameCount> Timer;
 
     QMenu *mnuFile;
-    QAction *mnuExitItem;
+    QAction *mnuExitItem;    // ends the program
     QMenu *mnuTools;
-    QAction *mnuTxtItem;
+    QAction *mnuTxtItem;     // the text-file window
     QMenu *mnuView;
-    QAction *mnuMessageItem;
+    QAction *mnuMessageItem; // the message log
     QMenu *mnuHelp;
-    QAction *mnuHowItem;
+    QAction *mnuHowItem;     // the help window
 
     std::unique_ptr<Form2> m_form2;
     // Created on first use, then kept with its text until the program ends.

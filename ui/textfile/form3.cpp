@@ -1,12 +1,14 @@
 #include "ui/textfile/form3.h"
 
 #include "cipher/textcodec.h"
+#include "ui/captions.h"
 #include "ui/toolkit/commandbutton.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/textbox.h"
 #include "ui/toolkit/window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -14,23 +16,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
-
-const QString kCaption = QStringLiteral("Text File Murmelot");
-const QString kWaitNotice = QStringLiteral("Please wait while I encode/decode your .txt file. Thank you.");
-const QString kEncode = QStringLiteral("Encode");
-const QString kDecode = QStringLiteral("Decode");
-// Wider than its button, the caption is shown on two lines, as the original's button wrapped it.
-const QString kBack = QStringLiteral("Back to Normal\nMessages");
-const QString kFileMenu = QStringLiteral("File");
-const QString kLoadItem = QStringLiteral("Load");
-const QString kSaveItem = QStringLiteral("Save");
-const QString kFileFilter = QStringLiteral("Text files (*.txt)|*.txt|Word Documents (*.doc)|*.doc");
-const QString kNothingToEncode = QStringLiteral("You don't have any text to encode.");
-const QString kNothingToDecode = QStringLiteral("You don't have any text to decode.");
-const QString kSavePrompt = QStringLiteral("Enter a name for the new text file.(ie. newtext.txt)");
-const QString kReplaceQuestion = QStringLiteral("The file %1 already exists.\nDo you want to replace it?");
 
 constexpr qreal kWaitNoticePoints = 15;
 
@@ -51,27 +39,28 @@ Form3::Form3(QWidget *mainWindow)
     : m_mainWindow(mainWindow)
 {
     setObjectName("Form3");
-    setWindowTitle(kCaption);
+    setWindowTitle(tr("Text File Murmelot"));
     Window::setTitleBarButtons(this, {});
 
     QWidget *client = Window::createClientArea(this);
 
     // Created before the text area, the wait notice lies under it and shows only while the
     // text area is hidden.
-    Label1 = Controls::place(Controls::centredLabel(kWaitNotice, client), "Label1", 720, 1320, 3855, 1215);
+    Label1 = Controls::place(Controls::centredLabel(tr("Please wait while I encode/decode your .txt file. Thank you."), client), "Label1", 720, 1320, 3855, 1215);
     Label1->setFont(Window::sansSerifFont(kWaitNoticePoints));
     Controls::setTextColour(Label1, Qt::red);
     txtFile = Controls::place(new TextBox(client, TextBox::ScrollBars::Both), "txtFile", 240, 120, 4935, 3855);
-    Command1 = Controls::place(new CommandButton(kEncode, client), "Command1", 240, 4200, 1455, 495);
-    Command2 = Controls::place(new CommandButton(kDecode, client), "Command2", 1920, 4200, 1455, 495);
-    Command3 = Controls::place(new QPushButton(kBack, client), "Command3", 3600, 4200, 1575, 495);
+    Command1 = Controls::place(new CommandButton(Captions::encode(), client), "Command1", 240, 4200, 1455, 495);
+    Command2 = Controls::place(new CommandButton(Captions::decode(), client), "Command2", 1920, 4200, 1455, 495);
+    // Wider than its button, the caption is shown on two lines.
+    Command3 = Controls::place(new QPushButton(tr("Back to Normal\nMessages"), client), "Command3", 3600, 4200, 1575, 495);
     setTabOrder(txtFile, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
 
-    mnuFile = Controls::addMenu(menuBar(), "mnuFile", kFileMenu);
-    mnuLoadItem = Controls::addItem(mnuFile, "mnuLoadItem", kLoadItem);
-    mnuSaveItem = Controls::addItem(mnuFile, "mnuSaveItem", kSaveItem);
+    mnuFile = Controls::addMenu(menuBar(), "mnuFile", Captions::fileMenu());
+    mnuLoadItem = Controls::addItem(mnuFile, "mnuLoadItem", tr("Load"));
+    mnuSaveItem = Controls::addItem(mnuFile, "mnuSaveItem", tr("Save"));
 
     Window::setClientSize(this, 5400, 4785, Window::Border::Sizable);
     Window::moveTo(this, 1980, 900);
@@ -80,11 +69,11 @@ Form3::Form3(QWidget *mainWindow)
         connect(button, &CommandButton::mouseDown, this, &Form3::showWaitNotice);
         button->installEventFilter(this);
     }
-    connect(Command1, &QPushButton::clicked, this, &Form3::onCommand1Clicked);
-    connect(Command2, &QPushButton::clicked, this, &Form3::onCommand2Clicked);
-    connect(Command3, &QPushButton::clicked, this, &Form3::onCommand3Clicked);
-    connect(mnuLoadItem, &QAction::triggered, this, &Form3::onMnuLoadItemTriggered);
-    connect(mnuSaveItem, &QAction::triggered, this, &Form3::onMnuSaveItemTriggered);
+    connect(Command1, &QPushButton::clicked, this, &Form3::encode);
+    connect(Command2, &QPushButton::clicked, this, &Form3::decode);
+    connect(Command3, &QPushButton::clicked, this, &Form3::goBack);
+    connect(mnuLoadItem, &QAction::triggered, this, &Form3::load);
+    connect(mnuSaveItem, &QAction::triggered, this, &Form3::save);
 
     setAcceptDrops(true);
     txtFile->viewport()->installEventFilter(this);
@@ -94,7 +83,7 @@ void Form3::closeEvent(QCloseEvent *event)
 {
     // Where the desktop still offers a way to close the window, it acts as Back.
     event->ignore();
-    onCommand3Clicked();
+    goBack();
 }
 
 bool Form3::eventFilter(QObject *watched, QEvent *event)
@@ -149,48 +138,63 @@ void Form3::loadFiles(const QStringList &fileNames)
     }
 }
 
-void Form3::onCommand1Clicked()
+void Form3::encode()
 {
-    transformText(TextCodec::encodeText, kNothingToEncode);
+    transformText(TextCodec::encodeText, tr("You don't have any text to encode."));
 }
 
-void Form3::onCommand2Clicked()
+void Form3::decode()
 {
-    transformText(TextCodec::decodeText, kNothingToDecode);
+    transformText(TextCodec::decodeText, tr("You don't have any text to decode."));
 }
 
-void Form3::onCommand3Clicked()
+void Form3::goBack()
 {
     hide();
     Window::showModeless(m_mainWindow);
 }
 
-void Form3::onMnuLoadItemTriggered()
+void Form3::load()
 {
-    const QString fileName = Dialogs::openFileName(this, kFileFilter);
+    const QString fileName =
+        Dialogs::openFileName(this, tr("Text files (*.txt)|*.txt|Word Documents (*.doc)|*.doc"));
     if (!fileName.isEmpty())
         loadFile(fileName);
 }
 
 void Form3::loadFile(const QString &fileName)
 {
-    TextFile::LoadResult loaded = TextFile::load(fileName);
+    TextFile::LoadResult loaded;
+    whileBusy([&] {
+        loaded = TextFile::load(fileName);
+        if (loaded.error.isEmpty())
+            txtFile->setText(loaded.content.text);
+    });
     if (!loaded.error.isEmpty()) {
         Dialogs::showMessage(this, loaded.error);
         return;
     }
-    txtFile->setText(loaded.content.text);
     m_encoding = loaded.content.encoding;
 }
 
-void Form3::onMnuSaveItemTriggered()
+void Form3::save()
 {
-    const QString fileName = Dialogs::askText(this, kSavePrompt);
+    const QString fileName = Dialogs::askText(this, tr("Enter a name for the new text file.(ie. newtext.txt)"));
     if (fileName.isEmpty())
         return;
-    if (QFileInfo(fileName).isFile() && !Dialogs::askYesNo(this, kReplaceQuestion.arg(TextFile::displayName(fileName))))
+    // A folder, device, pipe or socket is never replaced, so there is nothing to ask.
+    if (const QString refusal = TextFile::saveRefusal(fileName); !refusal.isEmpty()) {
+        Dialogs::showMessage(this, refusal);
         return;
-    const QString error = TextFile::save(fileName, txtFile->text(), m_encoding);
+    }
+    const QString replaceQuestion =
+        tr("The file %1 already exists.\nDo you want to replace it?").arg(TextFile::displayName(fileName));
+    // Any name in use is asked about, a link that leads nowhere included.
+    const QFileInfo existing(fileName);
+    if ((existing.exists() || existing.isSymLink()) && !Dialogs::askYesNo(this, replaceQuestion))
+        return;
+    QString error;
+    whileBusy([&] { error = TextFile::save(fileName, txtFile->text(), m_encoding); });
     if (!error.isEmpty())
         Dialogs::showMessage(this, error);
 }
@@ -203,10 +207,21 @@ void Form3::transformText(QString (*codec)(const QString &), const QString &empt
         Dialogs::showMessage(this, emptyTextMessage);
         return;
     }
+    whileBusy([&] { txtFile->setText(codec(text)); });
+}
+
+// Runs a step that holds up the event loop with the wait notice and the busy cursor shown.
+// Messages come after it, so that they do not show the busy cursor.
+void Form3::whileBusy(const std::function<void()> &step)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     // A click from the keyboard comes without a mouse press, so the notice may not show yet.
     showWaitNotice();
-    txtFile->setText(codec(text));
-    hideWaitNotice();
+    const auto done = qScopeGuard([this] {
+        hideWaitNotice();
+        QApplication::restoreOverrideCursor();
+    });
+    step();
 }
 
 void Form3::showWaitNotice()

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
+
 class CommandButton;
 class QAction;
 class QCloseEvent;
@@ -16,8 +18,9 @@ class QPushButton;
 class TextBox;
 
 // The text-file window: a whole text file is loaded into `txtFile`, encoded or decoded in
-// place, and saved again. While a long text is transformed the text area is hidden and the
-// wait notice under it shows through. The window is left through its Back button.
+// place, and saved again. While a file is loaded or saved, or a text transformed, the text area is
+// hidden, the wait notice under it shows through and the cursor shows that the program is busy.
+// The window is left through its Back button.
 class Form3 : public QMainWindow
 {
     Q_OBJECT
@@ -38,26 +41,27 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void onCommand1Clicked();
-    void onCommand2Clicked();
-    void onCommand3Clicked();
-    void onMnuLoadItemTriggered();
-    void onMnuSaveItemTriggered();
+    void encode();
+    void decode();
+    void goBack();
+    void load();
+    void save();
 
     void loadFile(const QString &fileName);
     void transformText(QString (*codec)(const QString &), const QString &emptyTextMessage);
+    void whileBusy(const std::function<void()> &step);
     void showWaitNotice();
     void hideWaitNotice();
 
-    QLabel *Label1;
-    TextBox *txtFile;
-    CommandButton *Command1;
-    CommandButton *Command2;
-    QPushButton *Command3;
+    QLabel *Label1;           // the wait notice, under the text area
+    TextBox *txtFile;         // the text of the file
+    CommandButton *Command1;  // Encode
+    CommandButton *Command2;  // Decode
+    QPushButton *Command3;    // Back
 
     QMenu *mnuFile;
-    QAction *mnuLoadItem;
-    QAction *mnuSaveItem;
+    QAction *mnuLoadItem;     // reads a file into the text area
+    QAction *mnuSaveItem;     // writes the text area to a named file
     // CommonDialog1, the Open dialog, is shown by Dialogs::openFileName for each Load.
 
     QWidget *m_mainWindow;

@@ -52,28 +52,18 @@ bool mayBreakLine(char16_t c)
 // Stands for CR LF among the recorded line breaks; every other break is recorded as itself.
 constexpr char16_t kCrLf = 0;
 
-const char16_t *units(const QString &text)
-{
-    return reinterpret_cast<const char16_t *>(text.constData());
-}
-
-char16_t *units(QString &text)
-{
-    return reinterpret_cast<char16_t *>(text.data());
-}
-
 // What the document shows for an exact text, one separator per line break, and the form of
 // each line break.
 void split(const QString &text, QString &shown, QString &breaks)
 {
     const qsizetype n = text.size();
-    const char16_t *in = units(text);
+    const QChar *in = text.constData();
     shown.resize(n);
-    char16_t *out = units(shown);
+    QChar *out = shown.data();
     breaks.clear();
     qsizetype w = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = in[i];
+        const char16_t c = in[i].unicode();
         if (!mayBreakLine(c)) {
             out[w++] = c;
         } else if (c == u'\r' && i + 1 < n && in[i + 1] == u'\n') {
@@ -97,7 +87,7 @@ QString join(const QString &shown, const QString &breaks)
 {
     const qsizetype crLfs = breaks.count(QChar(kCrLf));
     QString text(shown.size() + crLfs, Qt::Uninitialized);
-    char16_t *out = units(text);
+    QChar *out = text.data();
     qsizetype w = 0;
     qsizetype next = 0;
     for (const QChar shownChar : shown) {

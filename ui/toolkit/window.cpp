@@ -86,7 +86,7 @@ QFont sansSerifFont(qreal points, bool italic)
 
 QFont controlFont()
 {
-    // The original platform's MS Sans Serif 8.25 pt.
+    // The size of the classic desktop's MS Sans Serif 8.25 pt, which the geometry was laid out for.
     return sansSerifFont(8.25);
 }
 
