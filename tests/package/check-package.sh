@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs a built Murmelot into a scratch prefix, builds its .deb with CPack, unpacks the
-# package into a scratch root and checks what it ships: the files and their paths, the
-# package's control fields and dependencies, the desktop entry, the AppStream metainfo
-# and the icons, each checked with its standard validator as well.
+# Installs a built Murmelot into a scratch prefix, builds its two .debs with CPack (the program,
+# and the cipher's development files), unpacks them into a scratch root and checks what they
+# ship: the files and their paths, the packages' control fields and dependencies, the desktop
+# entry, the AppStream metainfo, the icons and the manual page, each checked with its standard
+# validator as well, and lintian over both packages. A small program of someone else's is built
+# against the installed cipher, through its CMake package and through pkg-config, and run.
 # Usage: tests/package/check-package.sh BUILD_DIR
-# Needs desktop-file-utils, appstream, dpkg-dev and file (tools/deps.sh test).
+# Needs desktop-file-utils, appstream, dpkg-dev, file, lintian and pkgconf (tools/deps.sh test).
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
@@ -56,8 +58,9 @@ package_of() { # library path
 }
 
 echo "-- building and installing into a scratch prefix"
-cmake --build "$build" --target murmelot
+cmake --build "$build" --target murmelot murmelot_cipher murmelot_manual
 cmake --install "$build" --prefix "$scratch/install" >/dev/null
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 
 # The desktop files are named after the application ID, so it is read from what got installed.
 mapfile -t entries < <(cd "$scratch/install/share/applications" && ls -- *.desktop)
@@ -68,40 +71,65 @@ fi
 app_id=${entries[0]%.desktop}
 echo "   application ID: $app_id"
 
-expected_files=(
+program_files=(
     bin/murmelot
     share/applications/"$app_id".desktop
     share/metainfo/"$app_id".metainfo.xml
+    share/man/man1/murmelot.1.gz
     share/doc/murmelot/LICENSE
 )
 for size in "${icon_sizes[@]}"; do
-    expected_files+=(share/icons/hicolor/"${size}x$size"/apps/"$app_id".png)
+    program_files+=(share/icons/hicolor/"${size}x$size"/apps/"$app_id".png)
 done
-sorted_expected=$(printf '%s\n' "${expected_files[@]}" | sort)
+dev_files=(
+    include/murmelot/messagecodec.h
+    include/murmelot/textcodec.h
+    "$libdir"/libmurmelot-cipher.a
+    "$libdir"/cmake/Murmelot/MurmelotConfig.cmake
+    "$libdir"/cmake/Murmelot/MurmelotConfigVersion.cmake
+    "$libdir"/cmake/Murmelot/MurmelotTargets.cmake
+    "$libdir"/cmake/Murmelot/MurmelotTargets-"$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt" | tr '[:upper:]' '[:lower:]')".cmake
+    "$libdir"/pkgconfig/murmelot-cipher.pc
+    share/doc/murmelot-dev/LICENSE
+)
+sorted() {
+    printf '%s\n' "$@" | sort
+}
 
 installed=$(cd "$scratch/install" && find . -type f -printf '%P\n' | sort)
-[ "$installed" = "$sorted_expected" ] ||
+[ "$installed" = "$(sorted "${program_files[@]}" "${dev_files[@]}")" ] ||
     fail "cmake --install installs other files than expected:
-$(diff <(echo "$sorted_expected") <(echo "$installed") || true)"
+$(diff <(sorted "${program_files[@]}" "${dev_files[@]}") <(echo "$installed") || true)"
 
-echo "-- building the .deb"
+echo "-- building the .debs"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/cpack" >/dev/null
 deb="$scratch/cpack/murmelot_${version}_$(dpkg --print-architecture).deb"
-if [ ! -f "$deb" ]; then
-    echo "FAIL: cpack made no $(basename "$deb"); it made: $(cd "$scratch/cpack" && ls -- *.deb 2>/dev/null)" >&2
-    exit 1
-fi
+dev_deb="$scratch/cpack/murmelot-dev_${version}_$(dpkg --print-architecture).deb"
+for package in "$deb" "$dev_deb"; do
+    if [ ! -f "$package" ]; then
+        echo "FAIL: cpack made no $(basename "$package"); it made: $(cd "$scratch/cpack" && ls -- *.deb 2>/dev/null)" >&2
+        exit 1
+    fi
+done
 dpkg-deb --info "$deb"
+dpkg-deb --info "$dev_deb"
 
 echo "-- checking the control fields"
-expect_equal "Package" "$(dpkg-deb --field "$deb" Package)" murmelot
-expect_equal "Version" "$(dpkg-deb --field "$deb" Version)" "$version"
-expect_equal "Section" "$(dpkg-deb --field "$deb" Section)" utils
-expect_equal "Description synopsis" "$(dpkg-deb --field "$deb" Description | head -n 1)" "$description"
-[ "$(dpkg-deb --field "$deb" Description | wc -l)" -gt 1 ] || fail "Description has no long description"
-! dpkg-deb --field "$deb" Description | grep -q '.\{80\}' || fail "Description has lines of 80 characters or more"
-[[ "$(dpkg-deb --field "$deb" Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
-    fail "Maintainer is not 'Name <address>'"
+while read -r package name section; do
+    expect_equal "Package" "$(dpkg-deb --field "$package" Package)" "$name"
+    expect_equal "Version of $name" "$(dpkg-deb --field "$package" Version)" "$version"
+    expect_equal "Section of $name" "$(dpkg-deb --field "$package" Section)" "$section"
+    expect_equal "Description synopsis of $name" "$(dpkg-deb --field "$package" Description | head -n 1)" "$description"
+    [ "$(dpkg-deb --field "$package" Description | wc -l)" -gt 1 ] || fail "$name's Description has no long description"
+    ! dpkg-deb --field "$package" Description | grep -q '.\{80\}' ||
+        fail "$name's Description has lines of 80 characters or more"
+    [[ "$(dpkg-deb --field "$package" Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
+        fail "$name's Maintainer is not 'Name <address>'"
+done <<<"$deb murmelot utils
+$dev_deb murmelot-dev libdevel"
+# The development files need Qt's, whose headers the cipher's headers include.
+[[ ",$(dpkg-deb --field "$dev_deb" Depends)," =~ ,\ ?qt6-base-dev( \([^\)]*\))?, ]] ||
+    fail "murmelot-dev does not depend on qt6-base-dev"
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "   Depends: $depends"
@@ -114,7 +142,9 @@ done
 
 echo "-- unpacking into a scratch root"
 root="$scratch/root"
+dev_root="$scratch/dev-root"
 dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$dev_deb" "$dev_root"
 
 # Every library the program links directly must come from a package named in Depends.
 binary="$root/usr/bin/murmelot"
@@ -134,24 +164,31 @@ for soname in $(readelf -d "$binary" | sed -n 's/.*Shared library: \[\(.*\)\]/\1
 done
 
 echo "-- checking the package contents"
-packaged=$(cd "$root" && find . -type f -printf '%P\n' | sort)
-[ "$packaged" = "$(sed 's:^:usr/:' <<<"$sorted_expected")" ] ||
-    fail "the package holds other files than expected:
-$(diff <(sed 's:^:usr/:' <<<"$sorted_expected") <(echo "$packaged") || true)"
-# Owners and modes as dpkg will install them.
-while read -r mode owner _ _ _ path; do
-    path=${path#./}
-    expect_equal "owner of /$path" "$owner" root/root
-    case "$mode" in
-        d*) expect_equal "mode of /$path" "$mode" drwxr-xr-x ;;
-        -*) if [ "$path" = usr/bin/murmelot ]; then
-                expect_equal "mode of /$path" "$mode" -rwxr-xr-x
-            else
-                expect_equal "mode of /$path" "$mode" -rw-r--r--
-            fi ;;
-        *) fail "unexpected entry /$path ($mode)" ;;
-    esac
-done < <(dpkg-deb --contents "$deb")
+check_contents() { # package unpacked-root expected-files...
+    local package=$1 unpacked=$2 packaged expected
+    shift 2
+    packaged=$(cd "$unpacked" && find . -type f -printf '%P\n' | sort)
+    expected=$(sorted "$@" | sed 's:^:usr/:')
+    [ "$packaged" = "$expected" ] ||
+        fail "$(basename "$package") holds other files than expected:
+$(diff <(echo "$expected") <(echo "$packaged") || true)"
+    # Owners and modes as dpkg will install them.
+    while read -r mode owner _ _ _ path; do
+        path=${path#./}
+        expect_equal "owner of /$path" "$owner" root/root
+        case "$mode" in
+            d*) expect_equal "mode of /$path" "$mode" drwxr-xr-x ;;
+            -*) if [ "$path" = usr/bin/murmelot ]; then
+                    expect_equal "mode of /$path" "$mode" -rwxr-xr-x
+                else
+                    expect_equal "mode of /$path" "$mode" -rw-r--r--
+                fi ;;
+            *) fail "unexpected entry /$path ($mode)" ;;
+        esac
+    done < <(dpkg-deb --contents "$package")
+}
+check_contents "$deb" "$root" "${program_files[@]}"
+check_contents "$dev_deb" "$dev_root" "${dev_files[@]}"
 
 file --brief "$binary" | grep -q '^ELF .*, stripped$' || fail "usr/bin/murmelot is not a stripped ELF program: $(file --brief "$binary")"
 for size in "${icon_sizes[@]}"; do
@@ -172,9 +209,10 @@ if [ -f "$entry" ]; then
     expect_equal "Comment" "$(desktop_value "$entry" Comment)" "$description"
     expect_equal "Categories" "$(desktop_value "$entry" Categories)" "Utility;"
     expect_equal "Icon" "$(desktop_value "$entry" Icon)" "$app_id"
-    # The program has no command line, so Exec names only the program, which must be on the
-    # standard path the package installs it to.
-    expect_equal "Exec" "$(desktop_value "$entry" Exec)" murmelot
+    # The program, on the standard path the package installs it to, opens the files it is given,
+    # so the desktop offers it for plain text.
+    expect_equal "Exec" "$(desktop_value "$entry" Exec)" "murmelot %F"
+    expect_equal "MimeType" "$(desktop_value "$entry" MimeType)" "text/plain;"
     expect_equal "Terminal" "$(desktop_value "$entry" Terminal)" false
     for language in "${languages[@]}"; do
         # The product's name is a name, the same in every language.
@@ -205,6 +243,61 @@ if [ -f "$metainfo" ]; then
 fi
 # The installed tree as a whole: metainfo, desktop entry and icons found and agreeing.
 appstreamcli validate-tree --no-net --explain "$root" || fail "appstreamcli validate-tree failed"
+
+echo "-- checking the manual page"
+manual_page="$root/usr/share/man/man1/murmelot.1.gz"
+if [ -f "$manual_page" ]; then
+    gzip --test "$manual_page" || fail "the manual page is not a valid gzip file"
+    # Warnings of the formatter (unknown macros, lines it cannot fit) count as failures.
+    report=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual_page" 2>&1 >/dev/null) && [ -z "$report" ] ||
+        fail "the manual page does not format cleanly: $report"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manual_page" 2>/dev/null | grep -q '^NAME' || fail "the manual page shows no NAME"
+fi
+
+echo "-- lintian"
+# A package built by CPack has neither the changelog nor the copyright file that Debian's own
+# packaging tools write; every other finding is a failure.
+readonly accepted_lintian_tags='no-changelog|no-copyright-file'
+findings=$(lintian --tag-display-limit 0 "$deb" "$dev_deb" 2>/dev/null) || true
+echo "${findings:-   (no findings)}" | sed 's/^/   /'
+unexpected=$(grep -Ev "^[EWIPX]: [^ ]+: ($accepted_lintian_tags)( |$)" <<<"$findings" | grep -v '^$' || true)
+[ -z "$unexpected" ] || fail "lintian reports: $unexpected"
+
+echo "-- building a program against the installed cipher"
+consumer_source=$(realpath "$(dirname "$0")/consumer")
+message='Meet me at NOON, "Quay" 5'
+# What the program itself makes of the message: encoded, and decoded again.
+expected_output="$("$scratch/install/bin/murmelot" encode "$message")
+$("$scratch/install/bin/murmelot" encode "$message" | "$scratch/install/bin/murmelot" decode)"
+check_consumer() { # how program
+    local output
+    output=$("$2" "$message") || { fail "$1: the program failed"; return; }
+    if [ "$(head -n 2 <<<"$output")" = "$expected_output" ]; then
+        echo "   $1: the program codes as the command line does"
+    else
+        fail "$1: the program prints '$output', the command line '$expected_output'"
+    fi
+}
+for prefix in "$scratch/install" "$dev_root/usr"; do
+    what="the CMake package in ${prefix#"$scratch"/}"
+    if cmake -S "$consumer_source" -B "$scratch/consumer-$(basename "$prefix")" -G Ninja \
+            -DCMAKE_PREFIX_PATH="$prefix" >"$scratch/consumer.log" 2>&1 &&
+        cmake --build "$scratch/consumer-$(basename "$prefix")" >>"$scratch/consumer.log" 2>&1; then
+        check_consumer "$what" "$scratch/consumer-$(basename "$prefix")/consumer"
+    else
+        fail "$what: the program does not build:
+$(cat "$scratch/consumer.log")"
+    fi
+done
+# Qt's headers demand position-independent code (Qt reduces relocations), which its pkg-config
+# files leave to the user.
+pc_dir="$scratch/install/$libdir/pkgconfig"
+if flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs murmelot-cipher) &&
+    c++ -std=c++17 -fPIC "$consumer_source/consumer.cpp" $flags -o "$scratch/consumer-pkg-config" 2>"$scratch/consumer.log"; then
+    check_consumer "pkg-config" "$scratch/consumer-pkg-config"
+else
+    fail "pkg-config: the program does not build: $(cat "$scratch/consumer.log")"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "== package checks: $failures failed" >&2
