@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test on a real X display: starts The Murmelot on its own Xvfb server under the
 # Openbox window manager and drives it as a person would, with real mouse and key events
-# (xdotool) and the real clipboard (xclip). It watches the intro give way to the working
-# layout, encodes a typed message and a multi-line one and copies the results, opens the log
+# (xdotool) and the real clipboard (xclip). Started with a text file on its command line, it
+# watches the intro give way to the working layout and the text-file window show that file, encodes a typed message and a multi-line one and copies the results, opens the log
 # with Ctrl+M, loads a text file through the real Open dialog of the text-file window and
 # encodes it, and ends the program through File > Exit. The copied texts are compared with
 # what the cipher library gives (tests/e2e/e2e_encode). Screenshots of every step are kept.
@@ -51,6 +51,7 @@ declare -A twips=(
     [form3]="0 0 5400 4785"
     [form3.txtFile]="240 120 4935 3855"
     [form3.Command1]="240 4200 1455 495"
+    [form3.Command3]="3600 4200 1575 495"
 )
 # The working layout's outer top-left corner on the screen, in pixels (200, 200 twips).
 readonly form1_left=13 form1_top=13
@@ -339,15 +340,15 @@ for keysym in "${accented_keysyms[@]}"; do
     xmodmap -e "keycode $spare = $keysym" || fail "cannot map a key to $keysym"
 done
 
-# Starts the program in the given locale, with no other language setting.
-start_program() { # locale
+# Starts the program in the given locale, with no other language setting, and the arguments.
+start_program() { # locale [argument...]
     (
         cd "$scratch/files"
         # Qt's own widgets and dialogs, whatever desktop the test was started from.
         unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
             XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID \
             LANGUAGE LC_ALL LC_MESSAGES
-        LANG=$1 QT_QPA_PLATFORM=xcb exec "$program"
+        LANG=$1 QT_QPA_PLATFORM=xcb exec "$program" "${@:2}"
     ) >"$scratch/murmelot.log" 2>&1 &
     murmelot=$!
     started+=("$murmelot")
@@ -372,7 +373,12 @@ exit_program() { # screenshot
 step "starting $program"
 mkdir "$scratch/files"
 cp "$source_dir/$fixture" "$scratch/files/"
-start_program C.UTF-8
+# Every line of the file is followed by CR LF in the loaded text.
+{
+    cat "$scratch/files/$fixture"
+    [ "$(tail -c 2 "$scratch/files/$fixture" | od -An -tx1 | tr -d ' ')" = 0d0a ] || printf '\r\n'
+} >"$scratch/loaded"
+start_program C.UTF-8 "$fixture"
 
 step "1. the intro gives way to the working layout"
 find_window "$form1_caption"
@@ -396,6 +402,17 @@ working_layout() {
 }
 wait_for "the working layout" working_layout
 echo "   the working layout shows after about $((SECONDS - intro_seen)) s of intro"
+# The file named on the command line shows in the text-file window; Back leaves it.
+find_window "$form3_caption"
+form3=$window
+menu_bar_height "$form3" form3
+copy_and_compare "$form3" "$bar" form3.txtFile "$scratch/loaded" "$fixture from the command line"
+screenshot 02-command-line-file "$form3"
+click_control "$form3" "$bar" form3.Command3
+text_file_hidden() {
+    ! has_window_named "$form3_caption"
+}
+wait_for "Back to hide the text-file window" text_file_hidden
 menu_bar_height "$form1" form1
 form1_bar=$bar
 ((form1_bar > 0)) || fail "the working layout has no menu bar"
@@ -476,11 +493,6 @@ dialog_closed() {
     ! visible_windows | grep -x "$dialog" >/dev/null
 }
 wait_for "the Open dialog to close" dialog_closed
-# Every line of the file is followed by CR LF in the loaded text.
-{
-    cat "$scratch/files/$fixture"
-    [ "$(tail -c 2 "$scratch/files/$fixture" | od -An -tx1 | tr -d ' ')" = 0d0a ] || printf '\r\n'
-} >"$scratch/loaded"
 copy_and_compare "$form3" "$form3_bar" form3.txtFile "$scratch/loaded" "$fixture loaded"
 click_control "$form3" "$form3_bar" form3.Command1
 "$encoder" text <"$scratch/loaded" >"$scratch/encoded"
