@@ -17,6 +17,128 @@
     </message>
 </context>
 <context>
+    <name>CodecCommand</name>
+    <message>
+        <source>the message is not valid UTF-8 text</source>
+        <translation>die Nachricht ist kein gültiger UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>the file changed while it was read</source>
+        <translation>die Datei hat sich beim Lesen geändert</translation>
+    </message>
+    <message>
+        <source>the text holds a character that cannot be written to a file</source>
+        <translation>der Text enthält ein Zeichen, das sich nicht in eine Datei schreiben lässt</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Encode or decode the text file IN (- for standard input) as the text-file window&apos;s Load, Encode or Decode, and Save do, in any size.</source>
+        <translation>Die Textdatei IN (- für die Standardeingabe) kodieren oder dekodieren, wie es Laden, Kodieren oder Dekodieren und Speichern im Fenster für Textdateien tun, in jeder Größe.</translation>
+    </message>
+    <message>
+        <source>IN</source>
+        <translation>IN</translation>
+    </message>
+    <message>
+        <source>With --file: write the result to OUT, replacing it only once all is written; without it, or with -, to standard output.</source>
+        <translation>Mit --file: das Ergebnis nach OUT schreiben, das erst ersetzt wird, wenn alles geschrieben ist; ohne diese Option oder mit - auf die Standardausgabe.</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s name and version and exit.</source>
+        <translation>Name und Version des Programms zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>--file and --output need the command encode or decode.</source>
+        <translation>--file und --output verlangen den Befehl encode oder decode.</translation>
+    </message>
+    <message>
+        <source>Unknown command: %1.</source>
+        <translation>Unbekannter Befehl: %1.</translation>
+    </message>
+    <message>
+        <source>A message cannot be given together with --file.</source>
+        <translation>Zusammen mit --file kann keine Nachricht angegeben werden.</translation>
+    </message>
+    <message>
+        <source>--output needs --file.</source>
+        <translation>--output verlangt --file.</translation>
+    </message>
+    <message>
+        <source>Usage: murmelot [FILE...]
+       murmelot encode|decode [TEXT...]
+       murmelot encode|decode --file IN [--output OUT]
+       murmelot --help|--version
+</source>
+        <translation>Aufruf: murmelot [DATEI...]
+        murmelot encode|decode [TEXT...]
+        murmelot encode|decode --file IN [--output OUT]
+        murmelot --help|--version
+</translation>
+    </message>
+    <message>
+        <source>%1 %2, a message encoder and decoder. Without a command its windows open; once the intro ends, the text-file window shows the first FILE loaded.</source>
+        <translation>%1 %2, kodiert und dekodiert Nachrichten. Ohne Befehl öffnen sich seine Fenster; nach dem Vorspann zeigt das Fenster für Textdateien die erste DATEI geladen.</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Befehle:</translation>
+    </message>
+    <message>
+        <source>Encode TEXT, its words joined by spaces, or standard input without TEXT, as the main window&apos;s Encode does, and write the result to standard output. A line break in the message is CR LF, as the main window holds it, and is written as LF.</source>
+        <translation>TEXT, dessen Wörter mit Leerzeichen verbunden werden, oder ohne TEXT die Standardeingabe kodieren, wie es Kodieren im Hauptfenster tut, und das Ergebnis auf die Standardausgabe schreiben. Ein Zeilenumbruch in der Nachricht ist CR LF, wie ihn das Hauptfenster hält, und wird als LF geschrieben.</translation>
+    </message>
+    <message>
+        <source>Decode in the same way, as the main window&apos;s Decode does.</source>
+        <translation>Ebenso dekodieren, wie es Dekodieren im Hauptfenster tut.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 on success, 1 on a failure, 2 on wrong usage.</source>
+        <translation>Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler, 2 bei falschem Aufruf.</translation>
+    </message>
+    <message>
+        <source>cannot show the windows: there is no display to show them on (DISPLAY or WAYLAND_DISPLAY is not set); the commands of murmelot --help need none</source>
+        <translation>die Fenster können nicht gezeigt werden: es gibt keinen Bildschirm dafür (DISPLAY oder WAYLAND_DISPLAY ist nicht gesetzt); die Befehle von murmelot --help brauchen keinen</translation>
+    </message>
+    <message>
+        <source>cannot show the windows: the display could not be opened</source>
+        <translation>die Fenster können nicht gezeigt werden: der Bildschirm ließ sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>Try murmelot --help.</source>
+        <translation>Siehe murmelot --help.</translation>
+    </message>
+</context>
+<context>
+    <name>Console</name>
+    <message>
+        <source>%1: %2</source>
+        <comment>a file&apos;s name and what failed</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>Standardeingabe</translation>
+    </message>
+    <message>
+        <source>standard output</source>
+        <translation>Standardausgabe</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>The Murmelot(Normal Encode/Decode)</source>
@@ -128,6 +250,12 @@ Do you want to replace it?</source>
         <translation>Die Datei %1 existiert bereits.
 Möchtest du sie ersetzen?</translation>
     </message>
+    <message>
+        <source>Only one file can be loaded at a time. These were not loaded:
+%1</source>
+        <translation>Es kann nur eine Datei auf einmal geladen werden. Diese wurden nicht geladen:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Form4</name>
@@ -149,10 +277,6 @@ Möchtest du sie ersetzen?</translation>
 </context>
 <context>
     <name>TextFile</name>
-    <message>
-        <source>The specified file is too large.</source>
-        <translation>Die angegebene Datei ist zu groß.</translation>
-    </message>
     <message>
         <source>The file %1 could not be opened.
 %2</source>
@@ -178,6 +302,42 @@ Möchtest du sie ersetzen?</translation>
     <message>
         <source>There is not enough memory.</source>
         <translation>Es ist nicht genug Arbeitsspeicher frei.</translation>
+    </message>
+    <message>
+        <source>The specified file is too large.
+%1 is larger than %2, the most that can be loaded.</source>
+        <translation>Die angegebene Datei ist zu groß.
+%1 ist größer als %2, das Höchstmaß, das geladen werden kann.</translation>
+    </message>
+    <message>
+        <source>The specified file is too large.
+There is not enough memory to load %1.</source>
+        <translation>Die angegebene Datei ist zu groß.
+Es ist nicht genug Arbeitsspeicher frei, um %1 zu laden.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Es ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is a named pipe (FIFO), not a regular file.</source>
+        <translation>Es ist eine benannte Pipe (FIFO), keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>It is a socket, not a regular file.</source>
+        <translation>Es ist ein Socket, keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>It is a character device, not a regular file.</source>
+        <translation>Es ist ein zeichenorientiertes Gerät, keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>It is a block device, not a regular file.</source>
+        <translation>Es ist ein blockorientiertes Gerät, keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Es ist keine gewöhnliche Datei.</translation>
     </message>
 </context>
 </TS>

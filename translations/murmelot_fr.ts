@@ -17,6 +17,128 @@
     </message>
 </context>
 <context>
+    <name>CodecCommand</name>
+    <message>
+        <source>the message is not valid UTF-8 text</source>
+        <translation>le message n&apos;est pas un texte UTF-8 valide</translation>
+    </message>
+    <message>
+        <source>the file changed while it was read</source>
+        <translation>le fichier a changé pendant sa lecture</translation>
+    </message>
+    <message>
+        <source>the text holds a character that cannot be written to a file</source>
+        <translation>le texte contient un caractère qui ne peut pas être écrit dans un fichier</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Encode or decode the text file IN (- for standard input) as the text-file window&apos;s Load, Encode or Decode, and Save do, in any size.</source>
+        <translation>Encoder ou décoder le fichier texte IN (- pour l&apos;entrée standard) comme le font Charger, Encoder ou Décoder, puis Enregistrer dans la fenêtre des fichiers texte, quelle que soit sa taille.</translation>
+    </message>
+    <message>
+        <source>IN</source>
+        <translation>IN</translation>
+    </message>
+    <message>
+        <source>With --file: write the result to OUT, replacing it only once all is written; without it, or with -, to standard output.</source>
+        <translation>Avec --file&#xa0;: écrire le résultat dans OUT, remplacé seulement une fois tout écrit&#xa0;; sans cette option, ou avec -, sur la sortie standard.</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Afficher cette aide et quitter.</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s name and version and exit.</source>
+        <translation>Afficher le nom et la version du programme et quitter.</translation>
+    </message>
+    <message>
+        <source>--file and --output need the command encode or decode.</source>
+        <translation>--file et --output demandent la commande encode ou decode.</translation>
+    </message>
+    <message>
+        <source>Unknown command: %1.</source>
+        <translation>Commande inconnue&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>A message cannot be given together with --file.</source>
+        <translation>Un message ne peut pas être donné avec --file.</translation>
+    </message>
+    <message>
+        <source>--output needs --file.</source>
+        <translation>--output demande --file.</translation>
+    </message>
+    <message>
+        <source>Usage: murmelot [FILE...]
+       murmelot encode|decode [TEXT...]
+       murmelot encode|decode --file IN [--output OUT]
+       murmelot --help|--version
+</source>
+        <translation>Usage&#xa0;: murmelot [FICHIER...]
+        murmelot encode|decode [TEXTE...]
+        murmelot encode|decode --file IN [--output OUT]
+        murmelot --help|--version
+</translation>
+    </message>
+    <message>
+        <source>%1 %2, a message encoder and decoder. Without a command its windows open; once the intro ends, the text-file window shows the first FILE loaded.</source>
+        <translation>%1 %2, pour encoder et décoder des messages. Sans commande, ses fenêtres s&apos;ouvrent&#xa0;; après l&apos;animation d&apos;ouverture, la fenêtre des fichiers texte montre le premier FICHIER chargé.</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Commandes&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Encode TEXT, its words joined by spaces, or standard input without TEXT, as the main window&apos;s Encode does, and write the result to standard output. A line break in the message is CR LF, as the main window holds it, and is written as LF.</source>
+        <translation>Encoder TEXTE, ses mots joints par des espaces, ou sans TEXTE l&apos;entrée standard, comme le fait Encoder dans la fenêtre principale, et écrire le résultat sur la sortie standard. Un saut de ligne dans le message est CR LF, comme la fenêtre principale le garde, et s&apos;écrit LF.</translation>
+    </message>
+    <message>
+        <source>Decode in the same way, as the main window&apos;s Decode does.</source>
+        <translation>Décoder de la même façon, comme le fait Décoder dans la fenêtre principale.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 on success, 1 on a failure, 2 on wrong usage.</source>
+        <translation>Code de sortie&#xa0;: 0 en cas de succès, 1 en cas d&apos;échec, 2 en cas de mauvaise utilisation.</translation>
+    </message>
+    <message>
+        <source>cannot show the windows: there is no display to show them on (DISPLAY or WAYLAND_DISPLAY is not set); the commands of murmelot --help need none</source>
+        <translation>impossible d&apos;afficher les fenêtres&#xa0;: il n&apos;y a pas d&apos;écran où les afficher (DISPLAY ou WAYLAND_DISPLAY n&apos;est pas défini)&#xa0;; les commandes de murmelot --help n&apos;en ont pas besoin</translation>
+    </message>
+    <message>
+        <source>cannot show the windows: the display could not be opened</source>
+        <translation>impossible d&apos;afficher les fenêtres&#xa0;: l&apos;écran n&apos;a pas pu être ouvert</translation>
+    </message>
+    <message>
+        <source>Try murmelot --help.</source>
+        <translation>Voir murmelot --help.</translation>
+    </message>
+</context>
+<context>
+    <name>Console</name>
+    <message>
+        <source>%1: %2</source>
+        <comment>a file&apos;s name and what failed</comment>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>entrée standard</translation>
+    </message>
+    <message>
+        <source>standard output</source>
+        <translation>sortie standard</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>The Murmelot(Normal Encode/Decode)</source>
@@ -128,6 +250,12 @@ Do you want to replace it?</source>
         <translation>Le fichier %1 existe déjà.
 Veux-tu le remplacer&#xa0;?</translation>
     </message>
+    <message>
+        <source>Only one file can be loaded at a time. These were not loaded:
+%1</source>
+        <translation>Un seul fichier peut être chargé à la fois. Ceux-ci n&apos;ont pas été chargés&#xa0;:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Form4</name>
@@ -149,10 +277,6 @@ Veux-tu le remplacer&#xa0;?</translation>
 </context>
 <context>
     <name>TextFile</name>
-    <message>
-        <source>The specified file is too large.</source>
-        <translation>Le fichier indiqué est trop volumineux.</translation>
-    </message>
     <message>
         <source>The file %1 could not be opened.
 %2</source>
@@ -178,6 +302,42 @@ Veux-tu le remplacer&#xa0;?</translation>
     <message>
         <source>There is not enough memory.</source>
         <translation>La mémoire est insuffisante.</translation>
+    </message>
+    <message>
+        <source>The specified file is too large.
+%1 is larger than %2, the most that can be loaded.</source>
+        <translation>Le fichier indiqué est trop volumineux.
+%1 dépasse %2, le maximum qui peut être chargé.</translation>
+    </message>
+    <message>
+        <source>The specified file is too large.
+There is not enough memory to load %1.</source>
+        <translation>Le fichier indiqué est trop volumineux.
+La mémoire est insuffisante pour charger %1.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>C&apos;est un dossier, pas un fichier.</translation>
+    </message>
+    <message>
+        <source>It is a named pipe (FIFO), not a regular file.</source>
+        <translation>C&apos;est un tube nommé (FIFO), pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>It is a socket, not a regular file.</source>
+        <translation>C&apos;est une socket, pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>It is a character device, not a regular file.</source>
+        <translation>C&apos;est un périphérique en mode caractère, pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>It is a block device, not a regular file.</source>
+        <translation>C&apos;est un périphérique en mode bloc, pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Ce n&apos;est pas un fichier ordinaire.</translation>
     </message>
 </context>
 </TS>

@@ -128,6 +128,7 @@ private slots:
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
     void manualPageNamesEveryOption();
+    void textsComeInTheUserLanguage();
     void messagesAreCodedAsTheMainWindowCodesThem_data();
     void messagesAreCodedAsTheMainWindowCodesThem();
     void messagesComeBackDecoded_data();
@@ -186,6 +187,18 @@ void CommandLineTest::manualPageNamesEveryOption()
         // The page writes each hyphen of an option as \-.
         QVERIFY2(manualPage.contains(QString(option).replace(u"-"_qs, u"\\-"_qs)), qPrintable(option));
     }
+}
+
+void CommandLineTest::textsComeInTheUserLanguage()
+{
+    Invocation german{{u"--help"_qs}, {}, {}, RLIM_INFINITY, {}, {u"LC_ALL=de_DE.UTF-8"_qs}};
+    const Run help = run(german);
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY2(help.out.startsWith("Aufruf: murmelot"), help.out.constData());
+    german.arguments = QStringList{u"encrypt"_qs};
+    const Run unknown = run(german);
+    QCOMPARE(unknown.exitCode, 2);
+    QVERIFY2(unknown.err.startsWith("murmelot: Unbekannter Befehl: encrypt."), unknown.err.constData());
 }
 
 void CommandLineTest::messagesAreCodedAsTheMainWindowCodesThem_data()
