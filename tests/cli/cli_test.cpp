@@ -3,6 +3,7 @@
 
 #include "cipher/messagecodec.h"
 #include "cipher/textcodec.h"
+#include "tests/files.h"
 #include "textfile/textfile.h"
 
 #include <QDir>
@@ -92,19 +93,6 @@ QByteArray savedByTheWindow(const QByteArray &file, Codec codec)
 {
     const TextFile::Content content = TextFile::fromBytes(file);
     return TextFile::toBytes(codec(content.text), content.encoding).value();
-}
-
-void writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
 }
 
 QStringList entries(const QString &directory)

@@ -1,5 +1,6 @@
 #include "cipher/textcodec.h"
 #include "tests/ui/intro.h"
+#include "tests/files.h"
 #include "tests/ui/menu.h"
 #include "ui/main/form1.h"
 #include "ui/textfile/form3.h"
@@ -48,19 +49,6 @@ QByteArray allByteValues()
     for (int b = 0; b < 256; ++b)
         bytes += char(b);
     return bytes;
-}
-
-void writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 bool listsFile(const QAbstractItemView *view, const QString &name)
