@@ -151,11 +151,6 @@ QWidget *nextTabStop(QWidget *control)
     return next;
 }
 
-QByteArray utf8(std::u32string_view text)
-{
-    return QString::fromUcs4(text.data(), text.size()).toUtf8();
-}
-
 } // namespace
 
 class Form3Test : public QObject
@@ -167,13 +162,11 @@ private slots:
     void cleanup();
 
     void controlsAreInPlace();
-    void loadReadsLinesThroughTheOpenDialog_data();
-    void loadReadsLinesThroughTheOpenDialog();
+    void loadShowsTheFileThroughTheOpenDialog();
     void loadThroughWordDocumentsFilter();
     void cancelledLoadChangesNothing();
     void failedLoadKeepsTheText_data();
     void failedLoadKeepsTheText();
-    void loadAndSaveKeepEveryByte_data();
     void loadAndSaveKeepEveryByte();
     void typedTextIsSavedAsUtf8();
     void editsAfterLoadAreUsed();
@@ -300,25 +293,12 @@ void Form3Test::controlsAreInPlace()
     QTRY_COMPARE(txtFile->geometry(), place);
 }
 
-void Form3Test::loadReadsLinesThroughTheOpenDialog_data()
+// How files become text is the file layer's (textfile_test); here, that Load offers the text
+// files, reads the chosen one and shows its text.
+void Form3Test::loadShowsTheFileThroughTheOpenDialog()
 {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("CR LF lines") << QByteArray("one\r\ntwo\r\n") << QStringLiteral("one\r\ntwo\r\n");
-    QTest::newRow("lone CR ends a line") << QByteArray("one\rtwo\r") << QStringLiteral("one\r\ntwo\r\n");
-    QTest::newRow("lone LF stays in its line") << QByteArray("one\ntwo\n") << QStringLiteral("one\ntwo\n\r\n");
-    QTest::newRow("no final line break") << QByteArray("one\r\ntwo") << QStringLiteral("one\r\ntwo\r\n");
-    QTest::newRow("empty file") << QByteArray() << QString();
-    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9\r\n") << QStringLiteral(u"caf\u00E9\r\n");
-    QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80\r\n") << QStringLiteral(u"caf\u00E9 \u20AC\r\n");
-}
-
-void Form3Test::loadReadsLinesThroughTheOpenDialog()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(QString, text);
     const QString fileName = m_dir.filePath(QStringLiteral("letter.txt"));
-    writeFile(fileName, file);
+    writeFile(fileName, "caf\xE9\rtwo");
     txtFile->setText(QStringLiteral("before"));
 
     QStringList nameFilters;
@@ -329,7 +309,7 @@ void Form3Test::loadReadsLinesThroughTheOpenDialog()
     chooseMenuItem(m_form3, "mnuFile", "mnuLoadItem");
     QVERIFY(open.answered());
     QCOMPARE(nameFilters, kNameFilters);
-    QCOMPARE(txtFile->text(), text);
+    QCOMPARE(txtFile->text(), QStringLiteral(u"caf\u00E9\r\ntwo\r\n"));
 }
 
 void Form3Test::loadThroughWordDocumentsFilter()
@@ -414,34 +394,17 @@ void Form3Test::failedLoadKeepsTheText()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void Form3Test::loadAndSaveKeepEveryByte_data()
-{
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QByteArray>("saved");
-    // The lone CR of 0x0D 0x0E gets its LF; the last line and Save each add a CR LF.
-    QTest::newRow("every byte value") << allByteValues()
-                                      << QByteArray(allByteValues()).replace("\r", "\r\n") + "\r\n\r\n";
-    // Characters a text document could take for its own: NUL, no-break space, soft hyphen,
-    // line and paragraph separators, a non-character, a byte-order mark inside a line.
-    const QByteArray special = utf8(U"\0\t\u00A0\u00AD\u2028\u2029\uFDD0\uFEFF\U0001F600"sv);
-    QTest::newRow("characters of a text document") << special << special + "\r\n\r\n";
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFone\r\n") << QByteArray("\xEF\xBB\xBFone\r\n\r\n");
-    QTest::newRow("CR LF lines") << QByteArray("one\r\ntwo\r\n") << QByteArray("one\r\ntwo\r\n\r\n");
-    QTest::newRow("lone CR lines") << QByteArray("one\rtwo\r") << QByteArray("one\r\ntwo\r\n\r\n");
-    QTest::newRow("lone LF lines") << QByteArray("one\ntwo\n") << QByteArray("one\ntwo\n\r\n\r\n");
-    QTest::newRow("empty file") << QByteArray() << QByteArray("\r\n");
-    QTest::newRow("no final line break") << QByteArray("one\r\ntwo") << QByteArray("one\r\ntwo\r\n\r\n");
-}
-
+// One file through the whole window: the encoding it was read with is the one Save writes, and
+// only the line ends change (the lone CR of 0x0D 0x0E gets its LF; the last line and Save each
+// add a CR LF).
 void Form3Test::loadAndSaveKeepEveryByte()
 {
-    QFETCH(QByteArray, file);
-    QFETCH(QByteArray, saved);
-    writeFile(m_dir.filePath(QStringLiteral("in.txt")), file);
+    writeFile(m_dir.filePath(QStringLiteral("in.txt")), allByteValues());
     load(m_dir.filePath(QStringLiteral("in.txt")));
     // A name without a folder is taken in the current folder.
     save(QStringLiteral("out.txt"));
-    QCOMPARE(readFile(m_dir.filePath(QStringLiteral("out.txt"))), saved);
+    QCOMPARE(readFile(m_dir.filePath(QStringLiteral("out.txt"))),
+             QByteArray(allByteValues()).replace("\r", "\r\n") + "\r\n\r\n");
 }
 
 void Form3Test::typedTextIsSavedAsUtf8()
