@@ -28,12 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <string_view>
-
-#include <sys/stat.h>
-
-using namespace std::string_view_literals;
-
 namespace {
 
 const QString kTitle = QStringLiteral("The Murmelot");
