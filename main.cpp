@@ -1,10 +1,12 @@
 #include "ui/main/form1.h"
+#include "ui/toolkit/window.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    Window::setApplicationIcon();
     Form1 form1;
     form1.show();
     return app.exec();

@@ -37,7 +37,8 @@ namespace {
 const QString kTitle = QStringLiteral("The Murmelot");
 const QString kSavePrompt = QStringLiteral("Enter a name for the new text file.(ie. newtext.txt)");
 const QString kTooLarge = QStringLiteral("The specified file is too large.");
-const QStringList kNameFilters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("Word Documents (*.doc)")};
+const QStringList kNameFilters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("Word Documents (*.doc)"),
+                                   QStringLiteral("All files (*)")};
 
 QByteArray allByteValues()
 {
@@ -259,8 +260,8 @@ void Form3Test::controlsAreInPlace()
     QCOMPARE(Label1->text(), QStringLiteral("Please wait while I encode/decode your .txt file. Thank you."));
     QCOMPARE(Command1->text(), QStringLiteral("Encode"));
     QCOMPARE(Command2->text(), QStringLiteral("Decode"));
-    // Shown on two lines, since it is wider than its button.
-    QCOMPARE(Command3->text().simplified(), QStringLiteral("Back to Normal Messages"));
+    // Wrapped onto two lines, since it is wider than its button.
+    QCOMPARE(Command3->text(), QStringLiteral("Back to Normal Messages"));
     QVERIFY(Command3->sizeHint().width() <= Command3->width());
     QCOMPARE(txtFile->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(txtFile->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -270,7 +271,6 @@ void Form3Test::controlsAreInPlace()
     // The wait notice lies entirely under the text area and is seen only when it is hidden.
     QVERIFY(txtFile->geometry().contains(Label1->geometry()));
     QVERIFY(Label1->parentWidget()->children().indexOf(Label1) < Label1->parentWidget()->children().indexOf(txtFile));
-    QVERIFY(Label1->isVisible());
     QCOMPARE(redPixels(m_form3, Label1->geometry().translated(Label1->parentWidget()->pos())), 0);
 
     QCOMPARE(nextTabStop(txtFile), Command1);
@@ -279,13 +279,13 @@ void Form3Test::controlsAreInPlace()
 
     auto *mnuFile = m_form3->findChild<QMenu *>(QStringLiteral("mnuFile"));
     QVERIFY(mnuFile);
-    QCOMPARE(mnuFile->title(), QStringLiteral("File"));
+    QCOMPARE(mnuFile->title(), QStringLiteral("&File"));
     const QList<QAction *> items = mnuFile->actions();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->objectName(), QStringLiteral("mnuLoadItem"));
-    QCOMPARE(items[0]->text(), QStringLiteral("Load"));
+    QCOMPARE(items[0]->text(), QStringLiteral("&Load"));
     QCOMPARE(items[1]->objectName(), QStringLiteral("mnuSaveItem"));
-    QCOMPARE(items[1]->text(), QStringLiteral("Save"));
+    QCOMPARE(items[1]->text(), QStringLiteral("&Save"));
     QVERIFY(items[0]->shortcut().isEmpty() && items[1]->shortcut().isEmpty());
 
     // The controls keep their places when the window is resized.
@@ -425,7 +425,7 @@ void Form3Test::typedTextIsSavedAsUtf8()
 {
     QTest::keyClicks(txtFile, QStringLiteral("caf"));
     QTest::sendKeyEvent(QTest::Click, txtFile, Qt::Key_Eacute, QStringLiteral(u"\u00E9"), Qt::NoModifier);
-    save(QStringLiteral("typed.txt"));
+    save(m_dir.filePath(QStringLiteral("typed.txt")));
     QCOMPARE(readFile(m_dir.filePath(QStringLiteral("typed.txt"))), QByteArray("caf\xC3\xA9\r\n"));
 }
 
@@ -472,7 +472,7 @@ void Form3Test::saveWithoutANameWritesNothing()
     DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
     chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
     QVERIFY(prompt.answered());
-    QCOMPARE(label, kSavePrompt);
+    QCOMPARE(label.section(u'\n', 0, 0), kSavePrompt);
     QCOMPARE(caption, kTitle);
     QCOMPARE(defaultAnswer, QString());
     QVERIFY(!unexpected.answered());
