@@ -111,6 +111,7 @@ struct Shown
     QString caption;
     QString text;
     QList<QMessageBox::StandardButton> buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 std::function<void(QMessageBox *)> noteAndPress(Shown *shown, QMessageBox::StandardButton which)
@@ -118,6 +119,7 @@ std::function<void(QMessageBox *)> noteAndPress(Shown *shown, QMessageBox::Stand
     return [shown, which](QMessageBox *box) {
         shown->caption = box->windowTitle();
         shown->text = box->text();
+        shown->icon = box->icon();
         for (QAbstractButton *button : box->buttons())
             shown->buttons += box->standardButton(button);
         clickButton(box, which);
@@ -160,6 +162,7 @@ class Form3Test : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -190,12 +193,18 @@ private slots:
     void backShowsTheMainWindow_data();
     void backShowsTheMainWindow();
     void mainWindowKeepsOneTextFileWindow();
+    void nameWithoutFolderGoesWhereThePromptSays_data();
+    void nameWithoutFolderGoesWhereThePromptSays();
+    void replaceQuestionAnswersNoByDefault_data();
+    void replaceQuestionAnswersNoByDefault();
 
 private:
     void load(const QString &fileName);
     void save(const QString &fileName);
 
     QTemporaryDir m_dir;
+    // The home folder, whose documents folder takes a name saved without a folder.
+    QTemporaryDir m_home;
     QPointer<QWidget> m_mainWindow;
     QPointer<Form3> m_form3;
     TextBox *txtFile = nullptr;
@@ -204,6 +213,13 @@ private:
     QPushButton *Command2 = nullptr;
     QPushButton *Command3 = nullptr;
 };
+
+void Form3Test::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+}
 
 void Form3Test::init()
 {
@@ -386,6 +402,7 @@ void Form3Test::failedLoadKeepsTheText()
     QVERIFY(failure.answered());
     QCOMPARE(shown.caption, kTitle);
     QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(shown.icon, QMessageBox::Warning);
     const QString expected = message.arg(QDir::toNativeSeparators(fileName));
     QVERIFY2(shown.text.startsWith(expected), qPrintable(shown.text));
     QCOMPARE(txtFile->text(), QStringLiteral("kept"));
@@ -517,6 +534,7 @@ void Form3Test::failedSaveNamesTheFile()
     QVERIFY(prompt.answered());
     QVERIFY(failure.answered());
     QCOMPARE(shown.caption, kTitle);
+    QCOMPARE(shown.icon, QMessageBox::Warning);
     QVERIFY2(shown.text.startsWith(QStringLiteral("The file %1 could not be saved.\n").arg(QDir::toNativeSeparators(fileName))),
              qPrintable(shown.text));
     QVERIFY(!QFile::exists(fileName));
@@ -571,6 +589,7 @@ void Form3Test::emptyTextGetsAMessage()
     QCOMPARE(shown.caption, kTitle);
     QCOMPARE(shown.text, message);
     QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(shown.icon, QMessageBox::Information);
     QTRY_VERIFY(txtFile->isVisible());
     QCOMPARE(txtFile->text(), QString());
 }
@@ -693,6 +712,76 @@ void Form3Test::mainWindowKeepsOneTextFileWindow()
     QCOMPARE(textFileWindows(), QList<Form3 *>{form3});
     QTRY_VERIFY(form3->isVisible());
     QCOMPARE(text->text(), QStringLiteral("work in progress"));
+}
+
+void Form3Test::nameWithoutFolderGoesWhereThePromptSays_data()
+{
+    QTest::addColumn<bool>("loadFirst");
+    QTest::addColumn<bool>("documentsFolder"); // whether the home folder has one
+    QTest::newRow("after a load: the loaded file's folder") << true << true;
+    QTest::newRow("before any load: the documents folder") << false << true;
+    QTest::newRow("before any load, no documents folder: home") << false << false;
+}
+
+void Form3Test::nameWithoutFolderGoesWhereThePromptSays()
+{
+    QFETCH(bool, loadFirst);
+    QFETCH(bool, documentsFolder);
+    const QString documents = QDir(m_home.path()).filePath(QStringLiteral("Documents"));
+    QVERIFY(documentsFolder ? QDir().mkpath(documents) : QDir(documents).removeRecursively());
+    // The loaded file lies neither in the documents folder nor in the current one.
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    if (loadFirst) {
+        writeFile(elsewhere.filePath(QStringLiteral("letter.txt")), "text\r\n");
+        load(elsewhere.filePath(QStringLiteral("letter.txt")));
+    } else {
+        txtFile->setText(QStringLiteral("text\r\n"));
+    }
+    const QString folder = loadFirst ? elsewhere.path() : documentsFolder ? documents : m_home.path();
+
+    QString label;
+    DialogAnswer<QInputDialog> prompt([&](QInputDialog *dialog) {
+        label = dialog->labelText();
+        typeAnswer(dialog, QStringLiteral("saved.txt"));
+    });
+    DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
+    chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
+    QVERIFY(prompt.answered());
+    QVERIFY(!unexpected.answered());
+    QCOMPARE(label, kSavePrompt + QStringLiteral("\nA name without a folder is saved in ") + QDir::toNativeSeparators(folder));
+    QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("saved.txt"))), QByteArray("text\r\n\r\n"));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("saved.txt")))); // the current folder
+}
+
+void Form3Test::replaceQuestionAnswersNoByDefault_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Escape") << Qt::Key_Escape;
+}
+
+void Form3Test::replaceQuestionAnswersNoByDefault()
+{
+    QFETCH(Qt::Key, key);
+    const QString fileName = m_dir.filePath(QStringLiteral("existing.txt"));
+    writeFile(fileName, "old\r\n");
+    txtFile->setText(QStringLiteral("new"));
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    DialogAnswer<QInputDialog> prompt([&](QInputDialog *dialog) { typeAnswer(dialog, fileName); });
+    DialogAnswer<QMessageBox> question([&](QMessageBox *box) {
+        icon = box->icon();
+        defaultButton = box->standardButton(box->defaultButton());
+        QTest::keyClick(box, key);
+    });
+    chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
+    QVERIFY(prompt.answered());
+    QVERIFY(question.answered());
+    QCOMPARE(icon, QMessageBox::Question);
+    QCOMPARE(defaultButton, QMessageBox::No);
+    QCOMPARE(readFile(fileName), QByteArray("old\r\n"));
 }
 
 QTEST_MAIN(Form3Test)

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace Controls {
 
@@ -79,6 +80,10 @@ QMenu *addMenu(QMenuBar *bar, const char *name, const QString &title)
 {
     QMenu *menu = bar->addMenu(title);
     menu->setObjectName(QLatin1StringView(name));
+    // The opened menu is named by its title, as the menu bar names it.
+    QString caption = title;
+    caption.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    menu->setAccessibleName(caption);
     return menu;
 }
 
