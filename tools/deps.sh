@@ -5,7 +5,8 @@ set -euo pipefail
 
 build=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core)
 # The end-to-end test: an X server, a window manager, input events, clipboard and screenshots.
-e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick)
+# qt6ct gives the program a dark palette, as a desktop set to a dark colour scheme does.
+e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick qt6ct)
 test=("${build[@]}" "${e2e[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       desktop-file-utils appstream dpkg-dev file)
 assets=(imagemagick fonts-urw-base35 fonts-dejavu-core)
