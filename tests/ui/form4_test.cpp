@@ -3,6 +3,7 @@
 #include "ui/help/helptext.h"
 #include "tests/ui/intro.h"
 #include "tests/ui/menu.h"
+#include "tests/ui/scrollbar.h"
 #include "ui/main/form1.h"
 #include "ui/toolkit/textbox.h"
 
@@ -28,22 +29,6 @@
 #include <optional>
 
 namespace {
-
-// The geometry of one part of a scroll bar, as its style draws it.
-QRect scrollBarPart(const QScrollBar *bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
 
 void closeWithCloseBox(QWidget *window)
 {

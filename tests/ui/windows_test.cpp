@@ -1,6 +1,7 @@
 #include "tests/ui/dialoganswer.h"
 #include "tests/ui/intro.h"
 #include "tests/ui/menu.h"
+#include "tests/ui/scrollbar.h"
 #include "ui/main/form1.h"
 #include "ui/toolkit/textbox.h"
 
@@ -42,21 +43,6 @@ double contrast(const QColor &a, const QColor &b)
     const double lighter = std::max(luminance(a), luminance(b));
     const double darker = std::min(luminance(a), luminance(b));
     return (lighter + 0.05) / (darker + 0.05);
-}
-
-QRect scrollBarPart(const QScrollBar *bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
 }
 
 // The contrast of an arrow button's arrow with the button: the button's colour is the one
