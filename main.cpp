@@ -1,5 +1,6 @@
 #include "translations/translations.h"
 #include "ui/main/form1.h"
+#include "ui/toolkit/window.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     Translations::install();
+    Window::setApplicationIcon();
     Form1 form1;
     form1.show();
     return app.exec();

@@ -193,11 +193,12 @@ void Form1Test::menus_data()
     QTest::addColumn<QString>("itemName");
     QTest::addColumn<QString>("itemText");
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("File") << 0 << "mnuFile" << "File" << "mnuExitItem" << "Exit" << QKeySequence();
-    QTest::newRow("Tools") << 1 << "mnuTools" << "Tools" << "mnuTxtItem" << "Encode .txt Files" << QKeySequence();
-    QTest::newRow("View") << 2 << "mnuView" << "View" << "mnuMessageItem" << "Message Log"
+    // The ampersand marks the mnemonic letter; the captions are otherwise the designed ones.
+    QTest::newRow("File") << 0 << "mnuFile" << "&File" << "mnuExitItem" << "E&xit" << QKeySequence();
+    QTest::newRow("Tools") << 1 << "mnuTools" << "&Tools" << "mnuTxtItem" << "&Encode .txt Files" << QKeySequence();
+    QTest::newRow("View") << 2 << "mnuView" << "&View" << "mnuMessageItem" << "&Message Log"
                           << QKeySequence(Qt::CTRL | Qt::Key_M);
-    QTest::newRow("Help") << 3 << "mnuHelp" << "Help" << "mnuHowItem" << "How to use Murmelot" << QKeySequence();
+    QTest::newRow("Help") << 3 << "mnuHelp" << "&Help" << "mnuHowItem" << "&How to use Murmelot" << QKeySequence();
 }
 
 void Form1Test::menus()

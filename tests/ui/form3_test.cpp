@@ -35,7 +35,8 @@ namespace {
 const QString kTitle = QStringLiteral("The Murmelot");
 const QString kSavePrompt = QStringLiteral("Enter a name for the new text file.(ie. newtext.txt)");
 const QString kTooLarge = QStringLiteral("The specified file is too large.");
-const QStringList kNameFilters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("Word Documents (*.doc)")};
+const QStringList kNameFilters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("Word Documents (*.doc)"),
+                                   QStringLiteral("All files (*)")};
 
 QByteArray allByteValues()
 {
@@ -109,6 +110,7 @@ struct Shown
     QString text;
     QList<QMessageBox::StandardButton> buttons;
     bool busyCursor = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 std::function<void(QMessageBox *)> noteAndPress(Shown *shown, QMessageBox::StandardButton which)
@@ -116,6 +118,7 @@ std::function<void(QMessageBox *)> noteAndPress(Shown *shown, QMessageBox::Stand
     return [shown, which](QMessageBox *box) {
         shown->caption = box->windowTitle();
         shown->text = box->text();
+        shown->icon = box->icon();
         for (QAbstractButton *button : box->buttons())
             shown->buttons += box->standardButton(button);
         shown->busyCursor = QApplication::overrideCursor() != nullptr;
@@ -154,6 +157,7 @@ class Form3Test : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -184,12 +188,18 @@ private slots:
     void backShowsTheMainWindow_data();
     void backShowsTheMainWindow();
     void mainWindowKeepsOneTextFileWindow();
+    void nameWithoutFolderGoesWhereThePromptSays_data();
+    void nameWithoutFolderGoesWhereThePromptSays();
+    void replaceQuestionAnswersNoByDefault_data();
+    void replaceQuestionAnswersNoByDefault();
 
 private:
     void load(const QString &fileName);
     void save(const QString &fileName);
 
     QTemporaryDir m_dir;
+    // The home folder, whose documents folder takes a name saved without a folder.
+    QTemporaryDir m_home;
     QPointer<QWidget> m_mainWindow;
     QPointer<Form3> m_form3;
     TextBox *txtFile = nullptr;
@@ -198,6 +208,13 @@ private:
     QPushButton *Command2 = nullptr;
     QPushButton *Command3 = nullptr;
 };
+
+void Form3Test::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+}
 
 void Form3Test::init()
 {
@@ -254,8 +271,8 @@ void Form3Test::controlsAreInPlace()
     QCOMPARE(Label1->text(), QStringLiteral("Please wait while I encode/decode your .txt file. Thank you."));
     QCOMPARE(Command1->text(), QStringLiteral("Encode"));
     QCOMPARE(Command2->text(), QStringLiteral("Decode"));
-    // Shown on two lines, since it is wider than its button.
-    QCOMPARE(Command3->text().simplified(), QStringLiteral("Back to Normal Messages"));
+    // Wrapped onto two lines, since it is wider than its button.
+    QCOMPARE(Command3->text(), QStringLiteral("Back to Normal Messages"));
     QVERIFY(Command3->sizeHint().width() <= Command3->width());
     QCOMPARE(txtFile->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(txtFile->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -265,7 +282,6 @@ void Form3Test::controlsAreInPlace()
     // The wait notice lies entirely under the text area and is seen only when it is hidden.
     QVERIFY(txtFile->geometry().contains(Label1->geometry()));
     QVERIFY(Label1->parentWidget()->children().indexOf(Label1) < Label1->parentWidget()->children().indexOf(txtFile));
-    QVERIFY(Label1->isVisible());
     QCOMPARE(redPixels(m_form3, Label1->geometry().translated(Label1->parentWidget()->pos())), 0);
 
     QCOMPARE(nextTabStop(txtFile), Command1);
@@ -274,13 +290,13 @@ void Form3Test::controlsAreInPlace()
 
     auto *mnuFile = m_form3->findChild<QMenu *>(QStringLiteral("mnuFile"));
     QVERIFY(mnuFile);
-    QCOMPARE(mnuFile->title(), QStringLiteral("File"));
+    QCOMPARE(mnuFile->title(), QStringLiteral("&File"));
     const QList<QAction *> items = mnuFile->actions();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->objectName(), QStringLiteral("mnuLoadItem"));
-    QCOMPARE(items[0]->text(), QStringLiteral("Load"));
+    QCOMPARE(items[0]->text(), QStringLiteral("&Load"));
     QCOMPARE(items[1]->objectName(), QStringLiteral("mnuSaveItem"));
-    QCOMPARE(items[1]->text(), QStringLiteral("Save"));
+    QCOMPARE(items[1]->text(), QStringLiteral("&Save"));
     QVERIFY(items[0]->shortcut().isEmpty() && items[1]->shortcut().isEmpty());
 
     // The controls keep their places when the window is resized.
@@ -382,6 +398,7 @@ void Form3Test::failedLoadKeepsTheText()
     QVERIFY(failure.answered());
     QCOMPARE(shown.caption, kTitle);
     QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(shown.icon, QMessageBox::Warning);
     const QString expected = message.arg(QDir::toNativeSeparators(fileName));
     QVERIFY2(shown.text.startsWith(expected), qPrintable(shown.text));
     QVERIFY(!shown.busyCursor);
@@ -397,7 +414,7 @@ void Form3Test::loadAndSaveKeepEveryByte()
 {
     writeFile(m_dir.filePath(QStringLiteral("in.txt")), allByteValues());
     load(m_dir.filePath(QStringLiteral("in.txt")));
-    // A name without a folder is taken in the current folder.
+    // A name without a folder goes into the loaded file's folder.
     save(QStringLiteral("out.txt"));
     QCOMPARE(readFile(m_dir.filePath(QStringLiteral("out.txt"))),
              QByteArray(allByteValues()).replace("\r", "\r\n") + "\r\n\r\n");
@@ -407,7 +424,7 @@ void Form3Test::typedTextIsSavedAsUtf8()
 {
     QTest::keyClicks(txtFile, QStringLiteral("caf"));
     QTest::sendKeyEvent(QTest::Click, txtFile, Qt::Key_Eacute, QStringLiteral(u"\u00E9"), Qt::NoModifier);
-    save(QStringLiteral("typed.txt"));
+    save(m_dir.filePath(QStringLiteral("typed.txt")));
     QCOMPARE(readFile(m_dir.filePath(QStringLiteral("typed.txt"))), QByteArray("caf\xC3\xA9\r\n"));
 }
 
@@ -454,7 +471,7 @@ void Form3Test::saveWithoutANameWritesNothing()
     DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
     chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
     QVERIFY(prompt.answered());
-    QCOMPARE(label, kSavePrompt);
+    QCOMPARE(label.section(u'\n', 0, 0), kSavePrompt);
     QCOMPARE(caption, kTitle);
     QCOMPARE(defaultAnswer, QString());
     QVERIFY(!unexpected.answered());
@@ -538,6 +555,7 @@ void Form3Test::failedSaveNamesTheFileAndTheReason()
              QStringLiteral("The file %1 could not be saved.\n%2").arg(QDir::toNativeSeparators(fileName), reason));
     QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     QVERIFY(!shown.busyCursor);
+    QCOMPARE(shown.icon, QMessageBox::Warning);
     const QFileInfo after(fileName);
     QCOMPARE(after.exists(), before.exists());
     QVERIFY(!after.isFile());
@@ -593,6 +611,7 @@ void Form3Test::emptyTextGetsAMessage()
     QCOMPARE(shown.caption, kTitle);
     QCOMPARE(shown.text, message);
     QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(shown.icon, QMessageBox::Information);
     QTRY_VERIFY(txtFile->isVisible());
     QCOMPARE(txtFile->text(), QString());
 }
@@ -746,6 +765,76 @@ void Form3Test::mainWindowKeepsOneTextFileWindow()
     QCOMPARE(textFileWindows(), QList<Form3 *>{form3});
     QTRY_VERIFY(form3->isVisible());
     QCOMPARE(text->text(), QStringLiteral("work in progress"));
+}
+
+void Form3Test::nameWithoutFolderGoesWhereThePromptSays_data()
+{
+    QTest::addColumn<bool>("loadFirst");
+    QTest::addColumn<bool>("documentsFolder"); // whether the home folder has one
+    QTest::newRow("after a load: the loaded file's folder") << true << true;
+    QTest::newRow("before any load: the documents folder") << false << true;
+    QTest::newRow("before any load, no documents folder: home") << false << false;
+}
+
+void Form3Test::nameWithoutFolderGoesWhereThePromptSays()
+{
+    QFETCH(bool, loadFirst);
+    QFETCH(bool, documentsFolder);
+    const QString documents = QDir(m_home.path()).filePath(QStringLiteral("Documents"));
+    QVERIFY(documentsFolder ? QDir().mkpath(documents) : QDir(documents).removeRecursively());
+    // The loaded file lies neither in the documents folder nor in the current one.
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    if (loadFirst) {
+        writeFile(elsewhere.filePath(QStringLiteral("letter.txt")), "text\r\n");
+        load(elsewhere.filePath(QStringLiteral("letter.txt")));
+    } else {
+        txtFile->setText(QStringLiteral("text\r\n"));
+    }
+    const QString folder = loadFirst ? elsewhere.path() : documentsFolder ? documents : m_home.path();
+
+    QString label;
+    DialogAnswer<QInputDialog> prompt([&](QInputDialog *dialog) {
+        label = dialog->labelText();
+        typeAnswer(dialog, QStringLiteral("saved.txt"));
+    });
+    DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
+    chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
+    QVERIFY(prompt.answered());
+    QVERIFY(!unexpected.answered());
+    QCOMPARE(label, kSavePrompt + QStringLiteral("\nA name without a folder is saved in ") + QDir::toNativeSeparators(folder));
+    QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("saved.txt"))), QByteArray("text\r\n\r\n"));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("saved.txt")))); // the current folder
+}
+
+void Form3Test::replaceQuestionAnswersNoByDefault_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Escape") << Qt::Key_Escape;
+}
+
+void Form3Test::replaceQuestionAnswersNoByDefault()
+{
+    QFETCH(Qt::Key, key);
+    const QString fileName = m_dir.filePath(QStringLiteral("existing.txt"));
+    writeFile(fileName, "old\r\n");
+    txtFile->setText(QStringLiteral("new"));
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    DialogAnswer<QInputDialog> prompt([&](QInputDialog *dialog) { typeAnswer(dialog, fileName); });
+    DialogAnswer<QMessageBox> question([&](QMessageBox *box) {
+        icon = box->icon();
+        defaultButton = box->standardButton(box->defaultButton());
+        QTest::keyClick(box, key);
+    });
+    chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
+    QVERIFY(prompt.answered());
+    QVERIFY(question.answered());
+    QCOMPARE(icon, QMessageBox::Question);
+    QCOMPARE(defaultButton, QMessageBox::No);
+    QCOMPARE(readFile(fileName), QByteArray("old\r\n"));
 }
 
 QTEST_MAIN(Form3Test)

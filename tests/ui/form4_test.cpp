@@ -3,6 +3,7 @@
 #include "ui/help/helptext.h"
 #include "tests/ui/intro.h"
 #include "tests/ui/menu.h"
+#include "tests/ui/scrollbar.h"
 #include "ui/main/form1.h"
 #include "ui/toolkit/textbox.h"
 
@@ -25,22 +26,6 @@
 #include <optional>
 
 namespace {
-
-// The geometry of one part of a scroll bar, as its style draws it.
-QRect scrollBarPart(const QScrollBar *bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
 
 void closeWithCloseBox(QWidget *window)
 {
@@ -109,9 +94,13 @@ void Form4Test::windowLooksAsItShould()
     QVERIFY2(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)),
              "the help icon is missing");
 
+    // Black around the text box; painted, not given to the window's palette, which the
+    // text box's scroll bar would inherit.
+    const QImage window = m_form4->grab().toImage();
+    QCOMPARE(window.pixelColor(4, 4), QColor(Qt::black));
+    QCOMPARE(window.pixelColor(window.width() - 4, window.height() - 4), QColor(Qt::black));
+    QCOMPARE(m_form4->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        QCOMPARE(m_form4->palette().color(group, QPalette::Window), QColor(Qt::black));
-        QCOMPARE(m_form4->palette().color(group, QPalette::WindowText), QColor(Qt::white));
         QCOMPARE(m_text1->palette().color(group, QPalette::Base), QColor(Qt::black));
         QCOMPARE(m_text1->palette().color(group, QPalette::Text), QColor(Qt::white));
     }
@@ -125,8 +114,9 @@ void Form4Test::textBoxKeepsItsPlaceWhenResized()
     m_form4->resize(500, 400);
     QTRY_COMPARE(m_form4->size(), QSize(500, 400));
     QCOMPARE(m_text1->geometry(), place);
+    // It shrinks no smaller than its designed size, so the text box is never cut off.
     m_form4->resize(200, 100);
-    QTRY_COMPARE(m_form4->size(), QSize(200, 100));
+    QTRY_COMPARE(m_form4->size(), QSize(312, 213));
     QCOMPARE(m_text1->geometry(), place);
 }
 
