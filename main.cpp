@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 #include "translations/translations.h"
 #include "ui/main/form1.h"
+#include "ui/toolkit/window.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int runWindows(int &argc, char **argv, const QStringList &files)
 {
     QApplication app(argc, argv);
     Translations::install();
+    Window::setApplicationIcon();
     Form1 form1;
     form1.openTextFiles(files);
     form1.show();

@@ -4,8 +4,9 @@
 // step's ratio to the floor and the peak memory of the run.
 
 #include "cipher/textcodec.h"
-#include "ui/textfile/form3.h"
+#include "tests/ui/dialoganswer.h"
 #include "textfile/textfile.h"
+#include "ui/textfile/form3.h"
 #include "ui/toolkit/textbox.h"
 
 #include <benchmark/benchmark.h>
@@ -14,17 +15,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -93,24 +92,14 @@ Fixture &fixture()
     return *g_fixture;
 }
 
-// Answers the next modal dialog of type Dialog from a timer while the window waits in it.
-template <typename Dialog, typename Answer>
-void answerNextDialog(Answer answer)
+// Chooses a menu item that asks through a dialog, which `answer` answers.
+template <typename Dialog>
+void trigger(const char *itemName, std::function<void(Dialog *)> answer)
 {
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
-            timer->deleteLater();
-            timer->stop();
-            answer(dialog);
-        }
-    });
-    timer->start(1);
-}
-
-void trigger(const char *itemName)
-{
+    const DialogAnswer<Dialog> dialog(std::move(answer));
     fixture().form3.findChild<QAction *>(QLatin1StringView(itemName))->trigger();
+    if (!dialog.answered())
+        qFatal("%s asked nothing", itemName);
 }
 
 void click(const char *buttonName)
@@ -147,11 +136,10 @@ void measure(benchmark::State &state, const char *name, Step step)
 
 void load(Fixture &f, int turn)
 {
-    answerNextDialog<QFileDialog>([&f, turn](QFileDialog *dialog) {
+    trigger<QFileDialog>("mnuLoadItem", [&f, turn](QFileDialog *dialog) {
         dialog->selectFile(f.fileNames[turn]);
         static_cast<QDialog *>(dialog)->accept();
     });
-    trigger("mnuLoadItem");
 }
 
 // A box of txtFile's size and scroll bars beside the window, given the two texts in turn.
@@ -205,11 +193,10 @@ void BM_Save(benchmark::State &state)
 {
     measure(state, "Save", [](Fixture &f, int) {
         QFile::remove(f.savedName);
-        answerNextDialog<QInputDialog>([&f](QInputDialog *dialog) {
+        trigger<QInputDialog>("mnuSaveItem", [&f](QInputDialog *dialog) {
             dialog->setTextValue(f.savedName);
             dialog->accept();
         });
-        trigger("mnuSaveItem");
     });
     if (QFile(fixture().savedName).size() != TextFile::kSizeLimit + 2)
         state.SkipWithError("the saved file has the wrong size");

@@ -8,8 +8,9 @@ set -euo pipefail
 build=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core
        qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 # The end-to-end test: an X server, a window manager, input events, clipboard and screenshots,
-# and the locales it starts the program in.
-e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick locales)
+# and the locales it starts the program in; qt6ct gives the program a dark palette, as a desktop
+# set to a dark colour scheme does.
+e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick locales qt6ct)
 # The package checks: validators, lintian, the manual page's formatter and pkg-config; the
 # command-line benchmark measures with GNU time.
 test=("${build[@]}" "${e2e[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev

@@ -3,7 +3,8 @@
 #   assets/intro1.gif .. intro10.gif   431 x 255 interlaced GIF frames of the 3-D title
 #   assets/background.gif              640 x 480 abstract picture in orange, yellow and black
 #   assets/murmelot.ico                32 x 32, 16 colours: the title in red letters on black
-#   assets/icons/murmelot-N.png         the same design for the hicolor icon theme (N = 32 48 64 128 256)
+#   assets/icons/murmelot-N.png         the same design for the hicolor icon theme (N = 32 48 64 128 256),
+#                                      and its M alone at the small sizes (N = 16 24)
 #   assets/help.ico                    notepad page, 32 x 32 and 16 x 16, 16 colours
 # Usage: tools/make-assets.sh        (installs missing packages when run as root)
 # The output is deterministic: running it again gives byte-identical files.
@@ -204,30 +205,36 @@ t|.... .xx. xxxx .xx. .xx. .xx. .xx. ..xx'
 convert m32.xpm -colors 16 -compress None "$out/murmelot.ico"
 convert m32.xpm "${PNG_OUT[@]}" "$out/icons/murmelot-32.png"
 
-# Larger icon sizes: the same three lines, drawn in an outline font with a
+# The other icon sizes: the same three lines, drawn in an outline font with a
 # real extrusion and bevel, at four times the size and then reduced.
 big_icon() { # size out
-    local N=$1 S D i k args=() bx by bw bh h y a b
+    local N=$1 S D i k args=() bx by bw bh h y a b text dy points lines=()
     S=$(( N <= 64 ? N*4 : N*2 ))
     D=$(( S/40 + 1 ))
-    for k in 1 2 3; do
-        local text=(The Mur melot) dy=(-31 -1 29)
+    # Three lines of text cannot be read below 32 pixels: the small sizes show the M alone.
+    if ((N < 32)); then
+        text=(M) dy=(0) points=80
+    else
+        text=(The Mur melot) dy=(-31 -1 29) points=30
+    fi
+    for k in "${!text[@]}"; do
         convert -size ${S}x${S} xc:black -fill white -font "$ICON_FONT" -gravity center \
-            -pointsize $(( S*30/100 )) -annotate +0$( printf '%+d' $(( S*${dy[k-1]}/100 )) ) "${text[k-1]}" \
+            -pointsize $(( S*points/100 )) -annotate +0$( printf '%+d' $(( S*${dy[k]}/100 )) ) "${text[k]}" \
             -alpha off -colorspace gray il$k.miff
+        lines+=(il$k.miff)
     done
-    convert il1.miff il2.miff il3.miff -compose lighten -background black -flatten bm.miff
+    convert "${lines[@]}" -compose lighten -background black -flatten bm.miff
     read -r bx by bw bh < <(convert bm.miff -trim -format "%X %Y %w %h\n" info:)
     bx=${bx#+}; by=${by#+}
     # centre the block (with its extrusion) in the square
     local ox=$(( (S - bw - D)/2 - bx )) oy=$(( (S - bh - D)/2 - by ))
-    for k in 1 2 3; do
+    for k in "${!text[@]}"; do
         convert il$k.miff -roll $(printf '%+d%+d' $ox $oy) il$k.miff
     done
-    convert il1.miff il2.miff il3.miff -compose lighten -background black -flatten bm.miff
+    convert "${lines[@]}" -compose lighten -background black -flatten bm.miff
     # per-line red gradient on the face
     convert -size ${S}x${S} xc:"#b80000" face.miff
-    for k in 1 2 3; do
+    for k in "${!text[@]}"; do
         read -r h y < <(convert il$k.miff -trim -format "%h %Y\n" info:)
         y=${y#+}
         convert face.miff \( -size ${S}x$h gradient:"#ff5a42-#a80000" \) -geometry +0+$y -compose over -composite face.miff
@@ -245,7 +252,7 @@ big_icon() { # size out
     convert -size ${S}x${S} xc:black bside.miff -compose over -composite bface.miff -compose over -composite \
         -resize ${N}x${N} "${PNG_OUT[@]}" "$2"
 }
-for N in 48 64 128 256; do big_icon $N "$out/icons/murmelot-$N.png"; done
+for N in 16 24 48 64 128 256; do big_icon $N "$out/icons/murmelot-$N.png"; done
 
 ###########################################################################
 # Help window icon: a spiral-bound notepad page with lines of text.

@@ -1,41 +1,84 @@
 #!/usr/bin/env bash
-# Builds The Murmelot and runs every test: the unit and UI tests with g++, the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer with clang, the install and package
-# checks, the end-to-end test on an X display, and a bounded fuzzing run.
+# Builds The Murmelot and runs its tests, in stages:
+#   unit      the unit and UI tests, built with g++ and warnings as errors
+#   package   the install and package checks
+#   e2e       the end-to-end test on an X display
+#   sanitize  the unit and UI tests again, built with clang, AddressSanitizer and
+#             UndefinedBehaviorSanitizer
+#   fuzz      a bounded fuzzing run over both codecs
+# Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+all_stages=(unit package e2e sanitize fuzz)
+usage() {
+    echo "usage: $0 [STAGE...] where STAGE is one of: ${all_stages[*]} (all when none is given)"
+}
+if [ $# -eq 0 ]; then
+    stages=("${all_stages[@]}")
+else
+    stages=("$@")
+fi
+for stage in "${stages[@]}"; do
+    case "$stage" in
+        -h | --help) usage; exit 0 ;;
+        unit | package | e2e | sanitize | fuzz) ;;
+        *) usage >&2; exit 2 ;;
+    esac
+done
+
 tools/deps.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-echo "== g++ build and tests"
-cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=g++ -DMURMELOT_WARNINGS_AS_ERRORS=ON -DMURMELOT_BUILD_BENCHMARKS=ON
-cmake --build build/gcc -j "$jobs"
-ctest --test-dir build/gcc --output-on-failure -j "$jobs"
+# The g++ build that the unit, package and end-to-end stages share.
+gcc_build() {
+    cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=g++ -DMURMELOT_WARNINGS_AS_ERRORS=ON -DMURMELOT_BUILD_BENCHMARKS=ON
+    cmake --build build/gcc -j "$jobs"
+}
 
-echo "== install and package checks"
-tests/package/check-package.sh build/gcc
+unit() {
+    echo "== g++ build and tests"
+    gcc_build
+    ctest --test-dir build/gcc --output-on-failure -j "$jobs"
+}
 
-echo "== end-to-end test on an X display (screenshots in build/e2e-screenshots)"
-tests/e2e/run-e2e.sh build/gcc
+package() {
+    echo "== install and package checks"
+    gcc_build
+    tests/package/check-package.sh build/gcc
+}
 
-echo "== clang sanitizer build and tests"
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_COMPILER=clang++ -DMURMELOT_WARNINGS_AS_ERRORS=ON \
-    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
-cmake --build build/asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs"
+e2e() {
+    echo "== end-to-end test on an X display (screenshots in build/e2e-screenshots)"
+    gcc_build
+    tests/e2e/run-e2e.sh build/gcc
+}
 
-echo "== fuzzing the codecs"
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DMURMELOT_BUILD_TESTS=OFF -DMURMELOT_BUILD_FUZZER=ON \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
-cmake --build build/fuzz -j "$jobs" --target codec_fuzzer
-build/fuzz/tests/fuzz/codec_fuzzer -runs=300000 -max_len=4096 -seed=1 \
-    -artifact_prefix=build/fuzz/ -print_final_stats=1
+sanitize() {
+    echo "== clang sanitizer build and tests"
+    local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_COMPILER=clang++ -DMURMELOT_WARNINGS_AS_ERRORS=ON \
+        -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags"
+    cmake --build build/asan -j "$jobs"
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+        ctest --test-dir build/asan --output-on-failure -j "$jobs"
+}
 
-echo "== all tests passed"
+fuzz() {
+    echo "== fuzzing the codecs"
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ -DMURMELOT_BUILD_TESTS=OFF -DMURMELOT_BUILD_FUZZER=ON \
+        -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+    cmake --build build/fuzz -j "$jobs" --target codec_fuzzer
+    build/fuzz/tests/fuzz/codec_fuzzer -runs=300000 -max_len=4096 -seed=1 \
+        -artifact_prefix=build/fuzz/ -print_final_stats=1
+}
+
+for stage in "${stages[@]}"; do
+    "$stage"
+done
+echo "== passed: ${stages[*]}"

@@ -19,7 +19,7 @@ inline QString decode()
 
 inline QString fileMenu()
 {
-    return QCoreApplication::translate("Captions", "File");
+    return QCoreApplication::translate("Captions", "&File");
 }
 
 } // namespace Captions

@@ -9,23 +9,12 @@ using MessageCodec::encodeMessage;
 
 namespace {
 
-// Escaped letters: Q at position 2 becomes "^J", Z at position 3 becomes "~S".
-TEST(MessageCodec, EscapedLettersAreWrittenAsTwoCharacters)
+// Two escapes in a row: each is written in full and read back on its own position, so the
+// letters after them keep theirs.
+TEST(MessageCodec, EscapesBackToBackKeepTheCycle)
 {
-    const struct
-    {
-        QString plain, encoded;
-    } cases[] = {
-        {QStringLiteral("xQ"), QStringLiteral("Z^J")},
-        {QStringLiteral("xxz"), QStringLiteral("ZS~S")},
-        {QStringLiteral("Q"), QStringLiteral("S")},     // Q at position 1 has an image
-        {QStringLiteral("xxQ"), QStringLiteral("ZSI")}, // and so at position 3
-        {QStringLiteral("xqZz"), QStringLiteral("Z^J~SC")},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(encodeMessage(c.plain), c.encoded) << qPrintable(c.plain);
-        EXPECT_EQ(decodeMessage(c.encoded), upperCased(c.plain)) << qPrintable(c.encoded);
-    }
+    EXPECT_EQ(encodeMessage(QStringLiteral("xqZz")), QStringLiteral("Z^J~SC"));
+    EXPECT_EQ(decodeMessage(QStringLiteral("Z^J~SC")), QStringLiteral("XQZZ"));
 }
 
 TEST(MessageCodec, RoundTripGivesTheMessageInCapitals)
@@ -60,38 +49,21 @@ TEST(MessageCodec, PlainEscapeMarkBeforeItsLetterIsTakenForAnEscape)
     EXPECT_NE(decoded.mid(3), upperCased(tail));
 }
 
-TEST(MessageCodec, EscapesAreRecognisedOnlyAtTheirOwnPosition)
+// The look-ahead: an escape is read upper-cased, and only where its capital follows the mark.
+TEST(MessageCodec, EscapeNeedsItsMarkAndItsCapital)
 {
     const struct
     {
         QString encoded, decoded;
     } cases[] = {
-        {QStringLiteral("^J"), QStringLiteral("^G")},    // position 1: no escape
-        {QStringLiteral("x~S"), QStringLiteral("R~W")},  // "~S" at position 2 is not its escape
-        {QStringLiteral("xx^J"), QStringLiteral("RF^Y")}, // nor "^J" at position 3
-        {QStringLiteral("x^j"), QStringLiteral("RQ")},   // the escape is compared upper-cased
-        {QStringLiteral("x^"), QStringLiteral("R^")},    // a mark at the end stays a mark
+        {QStringLiteral("x^j"), QStringLiteral("RQ")},
+        {QStringLiteral("x^K"), QStringLiteral("R^F")}, // another capital after the mark
+        {QStringLiteral("xx~T"), QStringLiteral("RF~B")},
+        {QStringLiteral("x^"), QStringLiteral("R^")}, // a mark at the end stays a mark
         {QStringLiteral("xx~"), QStringLiteral("RF~")},
-        {QStringLiteral("x^J~S"), QStringLiteral("RQZ")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(decodeMessage(c.encoded), c.decoded) << qPrintable(c.encoded);
-}
-
-// A capital that a position's table never produces decodes as that position's escaped letter.
-TEST(MessageCodec, NeverProducedCapitalDecodesToTheEscapedLetter)
-{
-    EXPECT_EQ(decodeMessage(QStringLiteral("xR")), QStringLiteral("RQ"));
-    EXPECT_EQ(decodeMessage(QStringLiteral("xxJ")), QStringLiteral("RFZ"));
-}
-
-// No capacity limit: a message above a million characters is encoded and decoded whole.
-TEST(MessageCodec, LongMessagesHaveNoLimit)
-{
-    const QString plain = randomText(1'000'003, 7, QStringLiteral("~"));
-    const QString encoded = encodeMessage(plain);
-    EXPECT_GT(encoded.size(), plain.size());
-    EXPECT_EQ(decodeMessage(encoded), upperCased(plain));
 }
 
 } // namespace

@@ -2,12 +2,16 @@
 # End-to-end test on a real X display: starts The Murmelot on its own Xvfb server under the
 # Openbox window manager and drives it as a person would, with real mouse and key events
 # (xdotool) and the real clipboard (xclip). Started with a text file on its command line, it
-# watches the intro give way to the working layout and the text-file window show that file, encodes a typed message and a multi-line one and copies the results, opens the log
-# with Ctrl+M, loads a text file through the real Open dialog of the text-file window and
-# encodes it, and ends the program through File > Exit. The copied texts are compared with
-# what the cipher library gives (tests/e2e/e2e_encode). Screenshots of every step are kept.
+# watches the intro give way to the working layout and the text-file window show that file,
+# encodes a typed message and a multi-line one and copies the results, opens the log with
+# Ctrl+M and leaves it for a minimised main window, loads a text file through the real Open
+# dialog of the text-file window and encodes it, and ends the program through File > Exit.
+# The copied texts are compared with what the cipher library gives (tests/e2e/e2e_encode).
 # Then it starts the program in German and in French, finds each window by its translated
 # caption, and takes one set of screenshots in each language.
+# Then it goes through every window by keyboard alone, once on a screen of twice the density
+# (QT_SCALE_FACTOR=2) and once with a dark palette (the qt6ct platform theme). Screenshots of
+# every step are kept.
 #
 # Usage: tests/e2e/run-e2e.sh BUILD_DIR [PROGRAM]
 #   BUILD_DIR  a build folder with the tests built (it holds tests/e2e/e2e_encode)
@@ -340,25 +344,33 @@ for keysym in "${accented_keysyms[@]}"; do
     xmodmap -e "keycode $spare = $keysym" || fail "cannot map a key to $keysym"
 done
 
-# Starts the program in the given locale, with no other language setting, and the arguments.
-start_program() { # locale [argument...]
+# Starts the program in the C locale with the given environment settings (NAME=value) added,
+# and the arguments after --.
+start_program() { # [settings...] [-- arguments...]
+    local settings=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        settings+=("$1")
+        shift
+    done
+    [ $# -eq 0 ] || shift
     (
         cd "$scratch/files"
         # Qt's own widgets and dialogs, whatever desktop the test was started from.
         unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
             XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID \
             LANGUAGE LC_ALL LC_MESSAGES
-        LANG=$1 QT_QPA_PLATFORM=xcb exec "$program" "${@:2}"
+        export LANG=C.UTF-8
+        [ ${#settings[@]} -eq 0 ] || export "${settings[@]}"
+        QT_QPA_PLATFORM=xcb exec "$program" "$@"
     ) >"$scratch/murmelot.log" 2>&1 &
     murmelot=$!
     started+=("$murmelot")
     murmelot_should_run=true
 }
 
-# Ends the program through File > Exit of its main window.
-exit_program() { # screenshot
+# Waits for the program to end by itself with status 0.
+program_ended() {
     murmelot_should_run=false
-    choose_menu_item "$form1" "$form1_bar" 1 0.5 "File > Exit" "$1"
     ended() {
         ! running "$murmelot"
     }
@@ -370,6 +382,10 @@ exit_program() { # screenshot
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
+is_mapped() { # window
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
 step "starting $program"
 mkdir "$scratch/files"
 cp "$source_dir/$fixture" "$scratch/files/"
@@ -378,7 +394,7 @@ cp "$source_dir/$fixture" "$scratch/files/"
     cat "$scratch/files/$fixture"
     [ "$(tail -c 2 "$scratch/files/$fixture" | od -An -tx1 | tr -d ' ')" = 0d0a ] || printf '\r\n'
 } >"$scratch/loaded"
-start_program C.UTF-8 "$fixture"
+start_program -- "$fixture"
 
 step "1. the intro gives way to the working layout"
 find_window "$form1_caption"
@@ -466,11 +482,21 @@ for list in form2.List2 form2.List1; do
     [ "$rows" -eq "${#messages[@]}" ] || fail "$list shows $rows rows, expected ${#messages[@]}"
 done
 echo "   both lists show ${#messages[@]} rows"
+# Back brings the main window back even when the user has minimised it meanwhile.
+xdotool windowminimize "$form1"
+main_minimised() {
+    ! is_mapped "$form1"
+}
+wait_for "the main window to be minimised" main_minimised
 click_control "$form2" 0 form2.Command1
 log_hidden() {
     ! has_window_named "$form2_caption"
 }
 wait_for "Back to Murmelot to hide the log" log_hidden
+main_back() {
+    is_mapped "$form1" && is_active "$form1"
+}
+wait_for "Back to Murmelot to restore and activate the minimised main window" main_back
 
 step "4. Tools > Encode .txt Files, File > Load of a text file, Encode"
 choose_menu_item "$form1" "$form1_bar" 2 0.5 "Tools > Encode .txt Files" 05-menu-tools
@@ -500,13 +526,14 @@ copy_and_compare "$form3" "$form3_bar" form3.txtFile "$scratch/encoded" "$fixtur
 screenshot 09-text-file-encoded "$form3"
 
 step "5. File > Exit ends the program"
-exit_program 10-menu-file-exit
+choose_menu_item "$form1" "$form1_bar" 1 0.5 "File > Exit" 10-menu-file-exit
+program_ended
 
 for locale in "${languages[@]}"; do
     language=${locale%%_*}
     IFS='|' read -r main_caption log_caption text_file_caption help_caption <<<"${translated_captions[$locale]}"
     step "6. the windows in $locale"
-    start_program "$locale"
+    start_program "LANG=$locale"
     find_window "$main_caption"
     form1=$window
     wait_for "the working layout" working_layout
@@ -537,7 +564,102 @@ for locale in "${languages[@]}"; do
     choose_menu_item "$form1" "$form1_bar" 4 0.5 "Help > How to use Murmelot" "$language-06-menu-help"
     find_window "$help_caption"
     screenshot "$language-07-help" "$window"
-    exit_program "$language-08-menu-file"
+    choose_menu_item "$form1" "$form1_bar" 1 0.5 "File > Exit" "$language-08-menu-file"
+    program_ended
 done
+
+# Keys typed into the active window, once it is the expected one.
+keys_to() { # window keys...
+    local target=$1
+    shift
+    wait_for "the window $target to be active" is_active "$target"
+    xdotool key --delay 40 "$@"
+}
+
+# Waits until no visible window has the caption.
+gone() { # caption
+    has_no_window() {
+        ! has_window_named "$1"
+    }
+    wait_for "the window \"$1\" to go" has_no_window "$1"
+}
+
+# Every window once more, reached by keyboard alone: menus by their mnemonics, buttons by Tab
+# and Return, windows left by Escape. Screenshots are named after the given prefix.
+keyboard_tour() { # prefix settings...
+    local prefix=$1 first_width before
+    shift
+    start_program "$@"
+    find_window "$form1_caption"
+    form1=$window
+    geometry "$form1"
+    first_width=$w
+    menu_bar_shown() {
+        geometry "$form1"
+        [ "$w" -ne "$first_width" ]
+    }
+    wait_for "the working layout" menu_bar_shown
+    xdotool windowactivate "$form1" 2>/dev/null || true
+    # The message box holds the focus at the working layout's start: a long message, then
+    # Tab to Encode and Return.
+    keys_to "$form1" ctrl+a
+    xdotool type --delay 10 "A message longer than the box, to show its scroll bar at work"
+    keys_to "$form1" Tab Return
+    sleep 0.5
+    screenshot "$prefix-01-main" "$form1"
+
+    keys_to "$form1" ctrl+m
+    find_window "$form2_caption"
+    screenshot "$prefix-02-message-log" "$window"
+    keys_to "$window" Escape
+    gone "$form2_caption"
+
+    keys_to "$form1" alt+t e
+    find_window "$form3_caption"
+    local form3=$window
+    # Encode with no text: the notice, with its icon.
+    before=$(visible_windows)
+    keys_to "$form3" Tab Return
+    new_window_of "the notice about the empty text" "$before"
+    screenshot "$prefix-03-notice" "$window"
+    keys_to "$window" Return
+    keys_to "$form3" shift+Tab
+    local line
+    for line in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+        xdotool type --delay 2 "Line $line of a text wider than its window, so that both scroll bars show"
+        xdotool key Return
+    done
+    screenshot "$prefix-04-text-file" "$form3"
+    before=$(visible_windows)
+    keys_to "$form3" alt+f s
+    new_window_of "the save prompt" "$before"
+    screenshot "$prefix-05-save-prompt" "$window"
+    keys_to "$window" Escape
+    keys_to "$form3" Escape
+    gone "$form3_caption"
+
+    keys_to "$form1" alt+h h
+    find_window "Murmelot Help"
+    screenshot "$prefix-06-help" "$window"
+    keys_to "$window" Escape
+    gone "Murmelot Help"
+
+    keys_to "$form1" alt+f x
+    program_ended
+}
+
+step "7. every window by keyboard, on a screen of twice the density"
+keyboard_tour 11-scale-2 QT_SCALE_FACTOR=2
+
+step "8. every window by keyboard, with a dark palette"
+mkdir -p "$XDG_CONFIG_HOME/qt6ct"
+cat >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf" <<'CONF'
+[Appearance]
+color_scheme_path=/usr/share/qt6ct/colors/darker.conf
+custom_palette=true
+standard_dialogs=default
+style=Fusion
+CONF
+keyboard_tour 12-dark QT_QPA_PLATFORMTHEME=qt6ct
 
 echo "== end-to-end test passed; screenshots in $shots"

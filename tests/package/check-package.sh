@@ -18,7 +18,7 @@ build=$(realpath "$1")
 readonly product_name="The Murmelot"
 readonly description="Message encoder/decoder"
 readonly version="2.00"
-readonly icon_sizes=(32 48 64 128 256)
+readonly icon_sizes=(16 24 32 48 64 128 256)
 # Libraries the program links directly; each must reach Depends.
 readonly qt_packages=(libqt6core6 libqt6gui6 libqt6widgets6)
 # Languages the program speaks besides English; the desktop files speak them too.

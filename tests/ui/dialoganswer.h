@@ -10,7 +10,8 @@
 // Answers the next modal dialog of type Dialog from a timer while the code under test waits
 // in it. A dialog that never comes leaves answered() false, so the test fails instead of
 // hanging; a modal window still open after a while (another dialog, or one the answer did
-// not close) is closed, so it cannot block the test either.
+// not close) is closed, so it cannot block the test either. The dialog is looked for every
+// millisecond, so a benchmark waiting in it measures the work rather than the wait.
 template <typename Dialog>
 class DialogAnswer
 {
@@ -19,7 +20,7 @@ public:
         : m_answer(std::move(answer))
     {
         m_waited.start();
-        m_timer.setInterval(10);
+        m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start();
     }

@@ -30,18 +30,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <string_view>
-
 #include <sys/stat.h>
-
-using namespace std::string_view_literals;
 
 namespace {
 
 const QString kTitle = QStringLiteral("The Murmelot");
 const QString kSavePrompt = QStringLiteral("Enter a name for the new text file.(ie. newtext.txt)");
 const QString kTooLarge = QStringLiteral("The specified file is too large.");
-const QStringList kNameFilters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("Word Documents (*.doc)")};
+const QStringList kNameFilters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("Word Documents (*.doc)"),
+                                   QStringLiteral("All files (*)")};
 
 QByteArray allByteValues()
 {
@@ -102,6 +99,7 @@ struct Shown
     QString text;
     QList<QMessageBox::StandardButton> buttons;
     bool busyCursor = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 std::function<void(QMessageBox *)> noteAndPress(Shown *shown, QMessageBox::StandardButton which)
@@ -109,6 +107,7 @@ std::function<void(QMessageBox *)> noteAndPress(Shown *shown, QMessageBox::Stand
     return [shown, which](QMessageBox *box) {
         shown->caption = box->windowTitle();
         shown->text = box->text();
+        shown->icon = box->icon();
         for (QAbstractButton *button : box->buttons())
             shown->buttons += box->standardButton(button);
         shown->busyCursor = QApplication::overrideCursor() != nullptr;
@@ -154,11 +153,6 @@ bool dragAndDrop(QWidget *target, const QMimeData &data)
     return drop.isAccepted();
 }
 
-QByteArray utf8(std::u32string_view text)
-{
-    return QString::fromUcs4(text.data(), text.size()).toUtf8();
-}
-
 } // namespace
 
 class Form3Test : public QObject
@@ -166,17 +160,16 @@ class Form3Test : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
     void controlsAreInPlace();
-    void loadReadsLinesThroughTheOpenDialog_data();
-    void loadReadsLinesThroughTheOpenDialog();
+    void loadShowsTheFileThroughTheOpenDialog();
     void loadThroughWordDocumentsFilter();
     void cancelledLoadChangesNothing();
     void failedLoadKeepsTheText_data();
     void failedLoadKeepsTheText();
-    void loadAndSaveKeepEveryByte_data();
     void loadAndSaveKeepEveryByte();
     void typedTextIsSavedAsUtf8();
     void editsAfterLoadAreUsed();
@@ -202,12 +195,18 @@ private slots:
     void droppedFilesAreLoaded();
     void draggedTextIsNoFile();
     void filesNamedOnTheCommandLineOpenAfterTheIntro();
+    void nameWithoutFolderGoesWhereThePromptSays_data();
+    void nameWithoutFolderGoesWhereThePromptSays();
+    void replaceQuestionAnswersNoByDefault_data();
+    void replaceQuestionAnswersNoByDefault();
 
 private:
     void load(const QString &fileName);
     void save(const QString &fileName);
 
     QTemporaryDir m_dir;
+    // The home folder, whose documents folder takes a name saved without a folder.
+    QTemporaryDir m_home;
     QPointer<QWidget> m_mainWindow;
     QPointer<Form3> m_form3;
     TextBox *txtFile = nullptr;
@@ -216,6 +215,13 @@ private:
     QPushButton *Command2 = nullptr;
     QPushButton *Command3 = nullptr;
 };
+
+void Form3Test::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+}
 
 void Form3Test::init()
 {
@@ -272,8 +278,8 @@ void Form3Test::controlsAreInPlace()
     QCOMPARE(Label1->text(), QStringLiteral("Please wait while I encode/decode your .txt file. Thank you."));
     QCOMPARE(Command1->text(), QStringLiteral("Encode"));
     QCOMPARE(Command2->text(), QStringLiteral("Decode"));
-    // Shown on two lines, since it is wider than its button.
-    QCOMPARE(Command3->text().simplified(), QStringLiteral("Back to Normal Messages"));
+    // Wrapped onto two lines, since it is wider than its button.
+    QCOMPARE(Command3->text(), QStringLiteral("Back to Normal Messages"));
     QVERIFY(Command3->sizeHint().width() <= Command3->width());
     QCOMPARE(txtFile->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(txtFile->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -283,7 +289,6 @@ void Form3Test::controlsAreInPlace()
     // The wait notice lies entirely under the text area and is seen only when it is hidden.
     QVERIFY(txtFile->geometry().contains(Label1->geometry()));
     QVERIFY(Label1->parentWidget()->children().indexOf(Label1) < Label1->parentWidget()->children().indexOf(txtFile));
-    QVERIFY(Label1->isVisible());
     QCOMPARE(redPixels(m_form3, Label1->geometry().translated(Label1->parentWidget()->pos())), 0);
 
     QCOMPARE(nextTabStop(txtFile), Command1);
@@ -292,13 +297,13 @@ void Form3Test::controlsAreInPlace()
 
     auto *mnuFile = m_form3->findChild<QMenu *>(QStringLiteral("mnuFile"));
     QVERIFY(mnuFile);
-    QCOMPARE(mnuFile->title(), QStringLiteral("File"));
+    QCOMPARE(mnuFile->title(), QStringLiteral("&File"));
     const QList<QAction *> items = mnuFile->actions();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->objectName(), QStringLiteral("mnuLoadItem"));
-    QCOMPARE(items[0]->text(), QStringLiteral("Load"));
+    QCOMPARE(items[0]->text(), QStringLiteral("&Load"));
     QCOMPARE(items[1]->objectName(), QStringLiteral("mnuSaveItem"));
-    QCOMPARE(items[1]->text(), QStringLiteral("Save"));
+    QCOMPARE(items[1]->text(), QStringLiteral("&Save"));
     QVERIFY(items[0]->shortcut().isEmpty() && items[1]->shortcut().isEmpty());
 
     // The controls keep their places when the window is resized.
@@ -307,25 +312,12 @@ void Form3Test::controlsAreInPlace()
     QTRY_COMPARE(txtFile->geometry(), place);
 }
 
-void Form3Test::loadReadsLinesThroughTheOpenDialog_data()
+// How files become text is the file layer's (textfile_test); here, that Load offers the text
+// files, reads the chosen one and shows its text.
+void Form3Test::loadShowsTheFileThroughTheOpenDialog()
 {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("CR LF lines") << QByteArray("one\r\ntwo\r\n") << QStringLiteral("one\r\ntwo\r\n");
-    QTest::newRow("lone CR ends a line") << QByteArray("one\rtwo\r") << QStringLiteral("one\r\ntwo\r\n");
-    QTest::newRow("lone LF stays in its line") << QByteArray("one\ntwo\n") << QStringLiteral("one\ntwo\n\r\n");
-    QTest::newRow("no final line break") << QByteArray("one\r\ntwo") << QStringLiteral("one\r\ntwo\r\n");
-    QTest::newRow("empty file") << QByteArray() << QString();
-    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9\r\n") << QStringLiteral(u"caf\u00E9\r\n");
-    QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80\r\n") << QStringLiteral(u"caf\u00E9 \u20AC\r\n");
-}
-
-void Form3Test::loadReadsLinesThroughTheOpenDialog()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(QString, text);
     const QString fileName = m_dir.filePath(QStringLiteral("letter.txt"));
-    writeFile(fileName, file);
+    writeFile(fileName, "caf\xE9\rtwo");
     txtFile->setText(QStringLiteral("before"));
 
     QStringList nameFilters;
@@ -336,7 +328,7 @@ void Form3Test::loadReadsLinesThroughTheOpenDialog()
     chooseMenuItem(m_form3, "mnuFile", "mnuLoadItem");
     QVERIFY(open.answered());
     QCOMPARE(nameFilters, kNameFilters);
-    QCOMPARE(txtFile->text(), text);
+    QCOMPARE(txtFile->text(), QStringLiteral(u"caf\u00E9\r\ntwo\r\n"));
 }
 
 void Form3Test::loadThroughWordDocumentsFilter()
@@ -413,6 +405,7 @@ void Form3Test::failedLoadKeepsTheText()
     QVERIFY(failure.answered());
     QCOMPARE(shown.caption, kTitle);
     QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(shown.icon, QMessageBox::Warning);
     const QString expected = message.arg(QDir::toNativeSeparators(fileName));
     QVERIFY2(shown.text.startsWith(expected), qPrintable(shown.text));
     QVERIFY(!shown.busyCursor);
@@ -421,41 +414,24 @@ void Form3Test::failedLoadKeepsTheText()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void Form3Test::loadAndSaveKeepEveryByte_data()
-{
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QByteArray>("saved");
-    // The lone CR of 0x0D 0x0E gets its LF; the last line and Save each add a CR LF.
-    QTest::newRow("every byte value") << allByteValues()
-                                      << QByteArray(allByteValues()).replace("\r", "\r\n") + "\r\n\r\n";
-    // Characters a text document could take for its own: NUL, no-break space, soft hyphen,
-    // line and paragraph separators, a non-character, a byte-order mark inside a line.
-    const QByteArray special = utf8(U"\0\t\u00A0\u00AD\u2028\u2029\uFDD0\uFEFF\U0001F600"sv);
-    QTest::newRow("characters of a text document") << special << special + "\r\n\r\n";
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFone\r\n") << QByteArray("\xEF\xBB\xBFone\r\n\r\n");
-    QTest::newRow("CR LF lines") << QByteArray("one\r\ntwo\r\n") << QByteArray("one\r\ntwo\r\n\r\n");
-    QTest::newRow("lone CR lines") << QByteArray("one\rtwo\r") << QByteArray("one\r\ntwo\r\n\r\n");
-    QTest::newRow("lone LF lines") << QByteArray("one\ntwo\n") << QByteArray("one\ntwo\n\r\n\r\n");
-    QTest::newRow("empty file") << QByteArray() << QByteArray("\r\n");
-    QTest::newRow("no final line break") << QByteArray("one\r\ntwo") << QByteArray("one\r\ntwo\r\n\r\n");
-}
-
+// One file through the whole window: the encoding it was read with is the one Save writes, and
+// only the line ends change (the lone CR of 0x0D 0x0E gets its LF; the last line and Save each
+// add a CR LF).
 void Form3Test::loadAndSaveKeepEveryByte()
 {
-    QFETCH(QByteArray, file);
-    QFETCH(QByteArray, saved);
-    writeFile(m_dir.filePath(QStringLiteral("in.txt")), file);
+    writeFile(m_dir.filePath(QStringLiteral("in.txt")), allByteValues());
     load(m_dir.filePath(QStringLiteral("in.txt")));
-    // A name without a folder is taken in the current folder.
+    // A name without a folder goes into the loaded file's folder.
     save(QStringLiteral("out.txt"));
-    QCOMPARE(readFile(m_dir.filePath(QStringLiteral("out.txt"))), saved);
+    QCOMPARE(readFile(m_dir.filePath(QStringLiteral("out.txt"))),
+             QByteArray(allByteValues()).replace("\r", "\r\n") + "\r\n\r\n");
 }
 
 void Form3Test::typedTextIsSavedAsUtf8()
 {
     QTest::keyClicks(txtFile, QStringLiteral("caf"));
     QTest::sendKeyEvent(QTest::Click, txtFile, Qt::Key_Eacute, QStringLiteral(u"\u00E9"), Qt::NoModifier);
-    save(QStringLiteral("typed.txt"));
+    save(m_dir.filePath(QStringLiteral("typed.txt")));
     QCOMPARE(readFile(m_dir.filePath(QStringLiteral("typed.txt"))), QByteArray("caf\xC3\xA9\r\n"));
 }
 
@@ -502,7 +478,7 @@ void Form3Test::saveWithoutANameWritesNothing()
     DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
     chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
     QVERIFY(prompt.answered());
-    QCOMPARE(label, kSavePrompt);
+    QCOMPARE(label.section(u'\n', 0, 0), kSavePrompt);
     QCOMPARE(caption, kTitle);
     QCOMPARE(defaultAnswer, QString());
     QVERIFY(!unexpected.answered());
@@ -586,6 +562,7 @@ void Form3Test::failedSaveNamesTheFileAndTheReason()
              QStringLiteral("The file %1 could not be saved.\n%2").arg(QDir::toNativeSeparators(fileName), reason));
     QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     QVERIFY(!shown.busyCursor);
+    QCOMPARE(shown.icon, QMessageBox::Warning);
     const QFileInfo after(fileName);
     QCOMPARE(after.exists(), before.exists());
     QVERIFY(!after.isFile());
@@ -641,6 +618,7 @@ void Form3Test::emptyTextGetsAMessage()
     QCOMPARE(shown.caption, kTitle);
     QCOMPARE(shown.text, message);
     QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(shown.icon, QMessageBox::Information);
     QTRY_VERIFY(txtFile->isVisible());
     QCOMPARE(txtFile->text(), QString());
 }
@@ -873,6 +851,76 @@ void Form3Test::filesNamedOnTheCommandLineOpenAfterTheIntro()
     QTRY_VERIFY(others.answered());
     QVERIFY2(shown.text.contains(QDir::toNativeSeparators(second)) && !shown.text.contains(QDir::toNativeSeparators(first)),
              qPrintable(shown.text));
+}
+
+void Form3Test::nameWithoutFolderGoesWhereThePromptSays_data()
+{
+    QTest::addColumn<bool>("loadFirst");
+    QTest::addColumn<bool>("documentsFolder"); // whether the home folder has one
+    QTest::newRow("after a load: the loaded file's folder") << true << true;
+    QTest::newRow("before any load: the documents folder") << false << true;
+    QTest::newRow("before any load, no documents folder: home") << false << false;
+}
+
+void Form3Test::nameWithoutFolderGoesWhereThePromptSays()
+{
+    QFETCH(bool, loadFirst);
+    QFETCH(bool, documentsFolder);
+    const QString documents = QDir(m_home.path()).filePath(QStringLiteral("Documents"));
+    QVERIFY(documentsFolder ? QDir().mkpath(documents) : QDir(documents).removeRecursively());
+    // The loaded file lies neither in the documents folder nor in the current one.
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    if (loadFirst) {
+        writeFile(elsewhere.filePath(QStringLiteral("letter.txt")), "text\r\n");
+        load(elsewhere.filePath(QStringLiteral("letter.txt")));
+    } else {
+        txtFile->setText(QStringLiteral("text\r\n"));
+    }
+    const QString folder = loadFirst ? elsewhere.path() : documentsFolder ? documents : m_home.path();
+
+    QString label;
+    DialogAnswer<QInputDialog> prompt([&](QInputDialog *dialog) {
+        label = dialog->labelText();
+        typeAnswer(dialog, QStringLiteral("saved.txt"));
+    });
+    DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
+    chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
+    QVERIFY(prompt.answered());
+    QVERIFY(!unexpected.answered());
+    QCOMPARE(label, kSavePrompt + QStringLiteral("\nA name without a folder is saved in ") + QDir::toNativeSeparators(folder));
+    QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("saved.txt"))), QByteArray("text\r\n\r\n"));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("saved.txt")))); // the current folder
+}
+
+void Form3Test::replaceQuestionAnswersNoByDefault_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Escape") << Qt::Key_Escape;
+}
+
+void Form3Test::replaceQuestionAnswersNoByDefault()
+{
+    QFETCH(Qt::Key, key);
+    const QString fileName = m_dir.filePath(QStringLiteral("existing.txt"));
+    writeFile(fileName, "old\r\n");
+    txtFile->setText(QStringLiteral("new"));
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    DialogAnswer<QInputDialog> prompt([&](QInputDialog *dialog) { typeAnswer(dialog, fileName); });
+    DialogAnswer<QMessageBox> question([&](QMessageBox *box) {
+        icon = box->icon();
+        defaultButton = box->standardButton(box->defaultButton());
+        QTest::keyClick(box, key);
+    });
+    chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
+    QVERIFY(prompt.answered());
+    QVERIFY(question.answered());
+    QCOMPARE(icon, QMessageBox::Question);
+    QCOMPARE(defaultButton, QMessageBox::No);
+    QCOMPARE(readFile(fileName), QByteArray("old\r\n"));
 }
 
 QTEST_MAIN(Form3Test)

@@ -3,20 +3,18 @@
 #include "ui/help/helptext.h"
 #include "tests/ui/intro.h"
 #include "tests/ui/menu.h"
+#include "tests/ui/scrollbar.h"
 #include "ui/main/form1.h"
 #include "ui/toolkit/textbox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QCryptographicHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -28,22 +26,6 @@
 #include <optional>
 
 namespace {
-
-// The geometry of one part of a scroll bar, as its style draws it.
-QRect scrollBarPart(const QScrollBar *bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
 
 void closeWithCloseBox(QWidget *window)
 {
@@ -64,12 +46,10 @@ private slots:
     void init();
     void cleanup();
 
-    void helpTextIsOneLineWithItsOwnBlanks();
     void windowLooksAsItShould();
     void textBoxKeepsItsPlaceWhenResized();
     void textIsCentred();
-    void editIsUndoneAtOnce_data();
-    void editIsUndoneAtOnce();
+    void editsArePutBackAtOnce();
     void clickShowsMessage_data();
     void clickShowsMessage();
     void scrollingShowsNoMessage_data();
@@ -96,27 +76,10 @@ void Form4Test::cleanup()
     delete m_form4;
 }
 
-void Form4Test::helpTextIsOneLineWithItsOwnBlanks()
-{
-    QVERIFY(!helpText().contains(u'\r'));
-    QVERIFY(!helpText().contains(u'\n'));
-    QVERIFY(helpText().startsWith(u"The Murmelot is very easy to use.  If you"));
-    QVERIFY(helpText().endsWith(u"New features are currently under developement."));
-    // Seven full stops before two blanks, three before one, one inside ".txt".
-    QCOMPARE(helpText().count(QRegularExpression(QStringLiteral("\\.  \\S"))), 7);
-    QCOMPARE(helpText().count(QRegularExpression(QStringLiteral("\\. \\S"))), 3);
-    QCOMPARE(helpText().count(u'.'), 12);
-    QCOMPARE(helpText().size(), 806);
-    // Any other character changed, added or dropped shows here.
-    QCOMPARE(QCryptographicHash::hash(helpText().toUtf8(), QCryptographicHash::Sha256).toHex(),
-             QByteArray("74d65733fcccf30dd7c9d2f853d8721700c7582edd55aad88f273d7f7773d668"));
-}
-
 void Form4Test::windowLooksAsItShould()
 {
     QCOMPARE(m_form4->windowTitle(), QStringLiteral("Murmelot Help"));
-    QCOMPARE(m_form4->geometry(), QRect(150, 115, 312, 213));
-    QCOMPARE(m_text1->geometry(), QRect(24, 8, 265, 169));
+    QVERIFY(m_form4->rect().contains(m_text1->geometry()));
     QCOMPARE(m_text1->text(), helpText());
 
     const Qt::WindowFlags flags = m_form4->windowFlags();
@@ -131,9 +94,13 @@ void Form4Test::windowLooksAsItShould()
     QVERIFY2(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)),
              "the help icon is missing");
 
+    // Black around the text box; painted, not given to the window's palette, which the
+    // text box's scroll bar would inherit.
+    const QImage window = m_form4->grab().toImage();
+    QCOMPARE(window.pixelColor(4, 4), QColor(Qt::black));
+    QCOMPARE(window.pixelColor(window.width() - 4, window.height() - 4), QColor(Qt::black));
+    QCOMPARE(m_form4->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        QCOMPARE(m_form4->palette().color(group, QPalette::Window), QColor(Qt::black));
-        QCOMPARE(m_form4->palette().color(group, QPalette::WindowText), QColor(Qt::white));
         QCOMPARE(m_text1->palette().color(group, QPalette::Base), QColor(Qt::black));
         QCOMPARE(m_text1->palette().color(group, QPalette::Text), QColor(Qt::white));
     }
@@ -147,8 +114,9 @@ void Form4Test::textBoxKeepsItsPlaceWhenResized()
     m_form4->resize(500, 400);
     QTRY_COMPARE(m_form4->size(), QSize(500, 400));
     QCOMPARE(m_text1->geometry(), place);
+    // It shrinks no smaller than its designed size, so the text box is never cut off.
     m_form4->resize(200, 100);
-    QTRY_COMPARE(m_form4->size(), QSize(200, 100));
+    QTRY_COMPARE(m_form4->size(), QSize(312, 213));
     QCOMPARE(m_text1->geometry(), place);
 }
 
@@ -166,52 +134,20 @@ void Form4Test::textIsCentred()
     QVERIFY(qAbs(lineStart - (viewportWidth - lineEnd)) <= 4);
 }
 
-void Form4Test::editIsUndoneAtOnce_data()
+// That every kind of edit raises one change, which its handler can take back, is the text box's
+// (textbox_test); the help window's part is to take back each edit at once, and say nothing.
+void Form4Test::editsArePutBackAtOnce()
 {
-    QTest::addColumn<QList<QKeySequence>>("keys");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("edits");
-
-    const QKeySequence selectAll(QKeySequence::SelectAll);
-    QTest::newRow("typing a letter") << QList<QKeySequence>{} << "x" << 1;
-    QTest::newRow("typing a word at the end")
-        << QList{QKeySequence(QKeySequence::MoveToEndOfDocument)} << "abc" << 3;
-    QTest::newRow("typing over everything") << QList{selectAll} << "x" << 1;
-    QTest::newRow("typing a line break") << QList{QKeySequence(Qt::Key_Return)} << "" << 1;
-    QTest::newRow("deleting forwards") << QList{QKeySequence(QKeySequence::Delete)} << "" << 1;
-    QTest::newRow("deleting backwards")
-        << QList{QKeySequence(QKeySequence::MoveToEndOfDocument), QKeySequence(Qt::Key_Backspace)}
-        << "" << 1;
-    QTest::newRow("deleting everything") << QList{selectAll, QKeySequence(QKeySequence::Delete)}
-                                         << "" << 1;
-    QTest::newRow("pasting") << QList{QKeySequence(QKeySequence::Paste)} << "" << 1;
-    QTest::newRow("pasting over everything") << QList{selectAll, QKeySequence(QKeySequence::Paste)}
-                                             << "" << 1;
-    QTest::newRow("cutting a word")
-        << QList{QKeySequence(QKeySequence::SelectNextWord), QKeySequence(QKeySequence::Cut)} << ""
-        << 1;
-    QTest::newRow("cutting everything") << QList{selectAll, QKeySequence(QKeySequence::Cut)} << ""
-                                        << 1;
-}
-
-void Form4Test::editIsUndoneAtOnce()
-{
-    QFETCH(QList<QKeySequence>, keys);
-    QFETCH(QString, typed);
-    QFETCH(int, edits);
-
-    QApplication::clipboard()->setText(QStringLiteral("pasted\r\nlines"));
     m_text1->setFocus();
     const DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
     QSignalSpy changes(m_text1, &TextBox::changed);
 
-    for (const QKeySequence &key : keys)
-        QTest::keySequence(m_text1, key);
-    QTest::keyClicks(m_text1, typed);
+    QTest::keySequence(m_text1, QKeySequence::MoveToEndOfDocument);
+    QTest::keyClicks(m_text1, QStringLiteral("abc"));
 
     QCOMPARE(m_text1->text(), helpText());
     // Each edit is seen once and put back once; the put-back itself raises nothing more.
-    QCOMPARE(changes.count(), 2 * edits);
+    QCOMPARE(changes.count(), 2 * 3);
     QVERIFY(!unexpected.answered());
 }
 

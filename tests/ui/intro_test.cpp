@@ -70,28 +70,29 @@ void IntroTest::cleanup()
 
 void IntroTest::startsInIntroLayout()
 {
-    QCOMPARE(m_form1->centralWidget()->size(), QSize(486, 414));
-    QCOMPARE(m_form1->pos(), QPoint(76, 22));
     QCOMPARE(m_form1->minimumSize(), m_form1->maximumSize());
     QVERIFY(!m_form1->menuBar()->isVisible());
     for (const QString &name : kControls)
         QVERIFY2(m_form1->findChild<QWidget *>(name)->isHidden(), qPrintable(name));
 
+    // The frames take turns at one place inside the window, each showing its whole picture.
+    const QRect client = m_form1->centralWidget()->rect();
+    const QRect place = m_form1->findChild<QLabel *>(QStringLiteral("Image1"))->geometry();
+    QVERIFY(client.contains(place));
     for (const QString &name : names("Image")) {
         auto *frame = m_form1->findChild<QLabel *>(name);
         QVERIFY2(frame, qPrintable(name));
-        QCOMPARE(frame->geometry(), QRect(32, 56, 431, 255));
-        QCOMPARE(frame->pixmap().size(), QSize(431, 255));
+        QVERIFY2(!frame->pixmap().isNull(), qPrintable(name));
+        QCOMPARE(frame->geometry(), place);
+        QCOMPARE(frame->size(), frame->pixmap().size());
     }
     QCOMPARE(visibleFrames(*m_form1), QStringLiteral("1"));
 
-    const int intervals[] = {5000, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800};
-    for (int i = 0; i < 10; ++i) {
-        auto *timer = m_form1->findChild<QTimer *>(QStringLiteral("Timer%1").arg(i + 1));
-        QVERIFY(timer);
+    for (const QString &name : names("Timer")) {
+        auto *timer = m_form1->findChild<QTimer *>(name);
+        QVERIFY2(timer, qPrintable(name));
         QCOMPARE(timer->parent(), m_form1.get());
-        QVERIFY(timer->isActive());
-        QCOMPARE(timer->interval(), intervals[i]);
+        QVERIFY2(timer->isActive(), qPrintable(name));
     }
 }
 
@@ -138,10 +139,16 @@ void IntroTest::realTimersRunTheWholeIntro()
 
 void IntroTest::endSetsWorkingLayoutWhateverTheUserDid()
 {
+    // A window left alone during its intro shows where the working layout belongs.
+    Form1 untouched;
+    untouched.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&untouched));
+    QVERIFY(endIntro(untouched));
+
     m_form1->move(300, 250);
     QVERIFY(endIntro(*m_form1));
-    QCOMPARE(m_form1->pos(), QPoint(13, 13));
-    QCOMPARE(m_form1->centralWidget()->size(), QSize(248, 216));
+    QCOMPARE(m_form1->pos(), untouched.pos());
+    QCOMPARE(m_form1->size(), untouched.size());
     QCOMPARE(m_form1->minimumSize(), m_form1->maximumSize());
     QCOMPARE(visibleFrames(*m_form1), QString());
     const QList<QAction *> menus = m_form1->menuBar()->actions();

@@ -72,6 +72,7 @@ void TextBoxTest::setTextReadsBackExactly_data()
     QTest::newRow("unicode separators") << QStringLiteral("a\u2028b\u2029c");
     QTest::newRow("frame marks") << QStringLiteral("a\ufdd0b\ufdd1c");
     QTest::newRow("no-break space and tab") << QStringLiteral("a\u00a0b\tc");
+    QTest::newRow("byte-order marks and soft hyphen") << QStringLiteral("\ufeffa\u00adb\ufeffc");
     QTest::newRow("NUL") << QString(QStringLiteral("a%1b")).arg(QChar(0));
     QTest::newRow("surrogate pair") << QStringLiteral("smile \U0001F600!");
     QTest::newRow("escapes and accents") << QStringLiteral("^J~S \u00e9\u00df\"|");
@@ -219,8 +220,8 @@ void TextBoxTest::typingRaisesOneChangePerKey()
 
 void TextBoxTest::restoringFromChangeHandlerEndsAfterTheRestore()
 {
-    // A box whose text must not change puts it back from its change handler. The edit and
-    // the restore each raise a change; restoring the restored text raises none.
+    // A box whose text must not change puts it back from its change handler. Every edit and
+    // every restore raise one change each; restoring the restored text raises none.
     const QString fixed = QStringLiteral("Fixed\ntext\r\nhere");
     m_box->setText(fixed);
     int restores = 0;
@@ -229,14 +230,26 @@ void TextBoxTest::restoringFromChangeHandlerEndsAfterTheRestore()
         m_box->setText(fixed);
     });
 
+    QApplication::clipboard()->setText(QStringLiteral("pasted\n"));
+    // Each kind of edit once: typing, line break, deleting either way, paste, cut, and typing,
+    // pasting, deleting and cutting over everything.
     selectRange(5, 5);
     QTest::keyClicks(m_box.get(), QStringLiteral("xy"));
     QTest::keyClick(m_box.get(), Qt::Key_Return);
     QTest::keyClick(m_box.get(), Qt::Key_Delete);
-    QApplication::clipboard()->setText(QStringLiteral("pasted\n"));
-    QTest::keyClick(m_box.get(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keySequence(m_box.get(), QKeySequence::Paste);
+    selectRange(5, 5);
+    QTest::keyClick(m_box.get(), Qt::Key_Backspace);
+    selectRange(0, 0);
+    QTest::keySequence(m_box.get(), QKeySequence::SelectNextWord);
+    QTest::keySequence(m_box.get(), QKeySequence::Cut);
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Z), QKeySequence(QKeySequence::Paste),
+                                    QKeySequence(QKeySequence::Delete), QKeySequence(QKeySequence::Cut)}) {
+        QTest::keySequence(m_box.get(), QKeySequence::SelectAll);
+        QTest::keySequence(m_box.get(), key);
+    }
 
-    QCOMPARE(restores, 2 * 5);
+    QCOMPARE(restores, 2 * 11);
     QCOMPARE(m_box->text(), fixed);
     QCOMPARE(m_box->toPlainText(), QStringLiteral("Fixed\ntext\nhere"));
 }

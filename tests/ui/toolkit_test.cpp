@@ -4,9 +4,12 @@
 #include "ui/toolkit/listbox.h"
 #include "ui/toolkit/window.h"
 
+#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -17,6 +20,51 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
+
+namespace {
+
+QStringList accessibleNames(QWidget *dialog)
+{
+    QStringList names;
+    const auto widgets = dialog->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisible())
+            continue;
+        if (QAccessibleInterface *control = QAccessible::queryAccessibleInterface(widget))
+            names += control->text(QAccessible::Name);
+    }
+    return names;
+}
+
+bool isOneLine(const QString &text)
+{
+    return !text.contains(u'\n') && !text.contains(u'\r') && !text.contains(QChar::LineSeparator)
+        && !text.contains(QChar::ParagraphSeparator);
+}
+
+bool carriesProgramIcon(const QWidget *window)
+{
+    const QList<QSize> sizes = window->windowIcon().availableSizes();
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        if (!sizes.contains(QSize(size, size)))
+            return false;
+    }
+    return true;
+}
+
+// Pixels of the colour within a widget's picture.
+int pixelsOf(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+} // namespace
 
 class ToolkitTest : public QObject
 {
@@ -27,17 +75,22 @@ private slots:
     void fileDialogFilter();
     void openFileNameGivesChosenFile_data();
     void openFileNameGivesChosenFile();
-    void showMessageWaitsForOk();
+    void messageBoxShowsItsKind_data();
+    void messageBoxShowsItsKind();
     void askTextGivesAnswer_data();
     void askTextGivesAnswer();
+    void askTextShowsNoteOnSecondLine();
     void hiddenMenuCannotBeUsed_data();
     void hiddenMenuCannotBeUsed();
     void clientSizeExcludesMenuBar_data();
     void clientSizeExcludesMenuBar();
     void listEntryShownOnOneRow_data();
     void listEntryShownOnOneRow();
+    void listEntryToolTipShowsWholeEntry();
     void commandButtonReportsMouseDownBeforeClick_data();
     void commandButtonReportsMouseDownBeforeClick();
+    void commandButtonMarksFocus();
+    void commandButtonWrapsCaption();
 };
 
 void ToolkitTest::fileDialogFilter_data()
@@ -95,25 +148,74 @@ void ToolkitTest::openFileNameGivesChosenFile()
     const QString chosen =
         Dialogs::openFileName(nullptr, QStringLiteral("Text files (*.txt)|*.txt|Word Documents (*.doc)|*.doc"));
     QVERIFY(answer.answered());
-    QCOMPARE(filtersShown, QStringList({QStringLiteral("Text files (*.txt)"), QStringLiteral("Word Documents (*.doc)")}));
+    QCOMPARE(filtersShown, QStringList({QStringLiteral("Text files (*.txt)"), QStringLiteral("Word Documents (*.doc)"),
+                                        QStringLiteral("All files (*)")}));
     QCOMPARE(chosen, accept ? path : QString());
 }
 
-void ToolkitTest::showMessageWaitsForOk()
+void ToolkitTest::messageBoxShowsItsKind_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    QTest::addColumn<Qt::Key>("key"); // none: Yes is clicked
+    QTest::addColumn<bool>("yes");    // what askYesNo gives back
+
+    const QMessageBox::StandardButtons ok = QMessageBox::Ok;
+    const QMessageBox::StandardButtons yesNo = QMessageBox::Yes | QMessageBox::No;
+    QTest::newRow("notice, OK by Return") << "notice" << QMessageBox::Information << ok << Qt::Key_Return << false;
+    QTest::newRow("notice, OK by Escape") << "notice" << QMessageBox::Information << ok << Qt::Key_Escape << false;
+    QTest::newRow("failure") << "failure" << QMessageBox::Warning << ok << Qt::Key_Return << false;
+    QTest::newRow("question, Return") << "question" << QMessageBox::Question << yesNo << Qt::Key_Return << false;
+    QTest::newRow("question, Enter") << "question" << QMessageBox::Question << yesNo << Qt::Key_Enter << false;
+    QTest::newRow("question, Escape") << "question" << QMessageBox::Question << yesNo << Qt::Key_Escape << false;
+    QTest::newRow("question, Yes clicked") << "question" << QMessageBox::Question << yesNo << Qt::Key_unknown << true;
+}
+
+void ToolkitTest::messageBoxShowsItsKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, yes);
+
+    const QString message = QStringLiteral("The file /tmp/x.txt already exists.\nDo you want to replace it?");
     QString title, text;
-    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon iconShown = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttonsShown;
+    bool programIcon = false;
+    QStringList names;
     DialogAnswer<QMessageBox> answer([&](QMessageBox *box) {
         title = box->windowTitle();
         text = box->text();
-        buttons = box->standardButtons();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        iconShown = box->icon();
+        buttonsShown = box->standardButtons();
+        programIcon = carriesProgramIcon(box);
+        names = accessibleNames(box);
+        if (key == Qt::Key_unknown)
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        else
+            QTest::keyClick(box, key);
     });
-    Dialogs::showMessage(nullptr, QStringLiteral("You don't have any text to encode."));
+    bool answeredYes = false;
+    if (kind == u"notice")
+        Dialogs::showNotice(nullptr, message);
+    else if (kind == u"failure")
+        Dialogs::showFailure(nullptr, message);
+    else
+        answeredYes = Dialogs::askYesNo(nullptr, message);
     QVERIFY(answer.answered());
     QCOMPARE(title, QStringLiteral("The Murmelot"));
-    QCOMPARE(text, QStringLiteral("You don't have any text to encode."));
-    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(text, message);
+    QCOMPARE(iconShown, icon);
+    QCOMPARE(buttonsShown, buttons);
+    QVERIFY(programIcon);
+    QCOMPARE(answeredYes, yes);
+    // The two-line message is read as one line.
+    QVERIFY(names.contains(message.simplified()));
+    for (const QString &name : std::as_const(names))
+        QVERIFY2(isOneLine(name), qPrintable(name));
 }
 
 void ToolkitTest::askTextGivesAnswer_data()
@@ -144,6 +246,31 @@ void ToolkitTest::askTextGivesAnswer()
     QCOMPARE(title, QStringLiteral("The Murmelot"));
     QCOMPARE(question, QStringLiteral("Enter a name."));
     QCOMPARE(given, expected);
+}
+
+void ToolkitTest::askTextShowsNoteOnSecondLine()
+{
+    QString label;
+    QString fieldName;
+    QStringList names;
+    bool programIcon = false;
+    DialogAnswer<QInputDialog> answer([&](QInputDialog *dialog) {
+        label = dialog->labelText();
+        programIcon = carriesProgramIcon(dialog);
+        auto *field = dialog->findChild<QLineEdit *>();
+        QVERIFY(field);
+        fieldName = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
+        names = accessibleNames(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Dialogs::askText(nullptr, QStringLiteral("Enter a name."), QStringLiteral("It goes into /home/me."));
+    QVERIFY(answer.answered());
+    QCOMPARE(label, QStringLiteral("Enter a name.\nIt goes into /home/me."));
+    QVERIFY(programIcon);
+    QCOMPARE(fieldName, QStringLiteral("Enter a name."));
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : std::as_const(names))
+        QVERIFY2(isOneLine(name), qPrintable(name));
 }
 
 void ToolkitTest::hiddenMenuCannotBeUsed_data()
@@ -233,13 +360,49 @@ void ToolkitTest::listEntryShownOnOneRow()
     QCOMPARE(list.visualItemRect(list.item(1)).height(), list.visualItemRect(list.item(0)).height());
 }
 
+void ToolkitTest::listEntryToolTipShowsWholeEntry()
+{
+    const QString entry = QStringLiteral("A long first line, wider than the list, <b>not bold</b>\r\nand  a second");
+    QListWidget list;
+    list.resize(80, 60);
+    ListBox::showEntriesOnOneRow(&list);
+    ListBox::append(&list, entry);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.item(0)->text(), entry);
+
+    const QPoint at = list.visualItemRect(list.item(0)).center();
+    QHelpEvent event(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list.viewport(), &event);
+    QTRY_VERIFY(QToolTip::isVisible());
+    // Shown as it is, markup included, with its blanks and a mark for its line break.
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    QCOMPARE(shown.toPlainText(), QStringLiteral("A long first line, wider than the list, <b>not bold</b>\u00b6and  a second"));
+    QToolTip::hideText();
+
+    // Screen readers read the entry as its row, on one line.
+    QAccessibleInterface *listInterface = QAccessible::queryAccessibleInterface(&list);
+    QVERIFY(listInterface && listInterface->childCount() >= 1);
+    QString itemName;
+    for (int i = 0; i < listInterface->childCount(); ++i) {
+        if (QAccessibleInterface *child = listInterface->child(i); child->role() == QAccessible::ListItem)
+            itemName = child->text(QAccessible::Name);
+    }
+    QCOMPARE(itemName, ListBox::rowText(entry));
+}
+
 void ToolkitTest::commandButtonReportsMouseDownBeforeClick_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("left click") << QStringLiteral("left") << QStringList({"down", "click"});
     QTest::newRow("right click") << QStringLiteral("right") << QStringList({"down"});
-    QTest::newRow("space key") << QStringLiteral("key") << QStringList({"click"});
+    QTest::newRow("space key") << QStringLiteral("space") << QStringList({"click"});
+    QTest::newRow("Return key") << QStringLiteral("return") << QStringList({"click"});
+    QTest::newRow("Enter key") << QStringLiteral("enter") << QStringList({"click"});
+    QTest::newRow("Enter key of the keypad") << QStringLiteral("keypad enter") << QStringList({"click"});
+    QTest::newRow("Ctrl+Return") << QStringLiteral("ctrl return") << QStringList();
 }
 
 void ToolkitTest::commandButtonReportsMouseDownBeforeClick()
@@ -257,9 +420,64 @@ void ToolkitTest::commandButtonReportsMouseDownBeforeClick()
         QTest::mouseClick(&button, Qt::LeftButton);
     else if (how == QLatin1String("right"))
         QTest::mouseClick(&button, Qt::RightButton);
-    else
+    else if (how == QLatin1String("space"))
         QTest::keyClick(&button, Qt::Key_Space);
+    else if (how == QLatin1String("return"))
+        QTest::keyClick(&button, Qt::Key_Return);
+    else if (how == QLatin1String("enter"))
+        QTest::keyClick(&button, Qt::Key_Enter);
+    else if (how == QLatin1String("keypad enter"))
+        QTest::keyClick(&button, Qt::Key_Enter, Qt::KeypadModifier);
+    else
+        QTest::keyClick(&button, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(events, expected);
+}
+
+void ToolkitTest::commandButtonMarksFocus()
+{
+    QWidget window;
+    auto *first = new CommandButton(QStringLiteral("Encode"), &window);
+    auto *second = new CommandButton(QStringLiteral("Decode"), &window);
+    first->setGeometry(0, 0, 81, 33);
+    second->setGeometry(90, 0, 81, 33);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QColor mark = first->palette().color(QPalette::Highlight);
+
+    first->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(first->hasFocus());
+    const int focused = pixelsOf(first->grab().toImage(), mark);
+    const int unfocused = pixelsOf(second->grab().toImage(), mark);
+    // A frame two pixels wide all round, less its corners.
+    QVERIFY2(focused >= 2 * (2 * (81 + 33) - 40), qPrintable(QString::number(focused)));
+    QCOMPARE(unfocused, 0);
+}
+
+void ToolkitTest::commandButtonWrapsCaption()
+{
+    CommandButton button(QStringLiteral("Back to Normal Messages"));
+    button.setFont(Window::controlFont());
+    button.setWordWrap(true);
+    button.resize(105, 33);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QCOMPARE(button.text(), QStringLiteral("Back to Normal Messages"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&button)->text(QAccessible::Name),
+             QStringLiteral("Back to Normal Messages"));
+
+    // Rows of the caption's colour, in runs: one run for each line of text.
+    const QImage image = button.grab().toImage();
+    const int text = button.palette().color(QPalette::ButtonText).lightness();
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool textRow = false;
+        for (int x = 0; x < image.width() && !textRow; ++x)
+            textRow = qAbs(image.pixelColor(x, y).lightness() - text) < 60;
+        lines += textRow && !inLine;
+        inLine = textRow;
+    }
+    QCOMPARE(lines, 2);
 }
 
 QTEST_MAIN(ToolkitTest)

@@ -9,6 +9,7 @@
 
 #include <QIcon>
 #include <QPalette>
+#include <QShortcut>
 
 namespace {
 
@@ -23,9 +24,10 @@ Form4::Form4(QWidget *parent)
     setWindowTitle(tr("Murmelot Help"));
     setWindowIcon(QIcon(kIcon));
     Window::setTitleBarButtons(this, Qt::WindowCloseButtonHint);
-    Controls::setColours(this, Qt::black, Qt::white);
+    Controls::fillBackground(this, Qt::black);
     // The client area, not the frame, goes to the given place; the border stays sizable.
     setGeometry(Twips::rect(2250, 1725, 4680, 3195));
+    Window::setClientSize(this, 4680, 3195, Window::Border::Sizable);
     // Closing the help destroys it; the main window makes a new one when asked again.
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -35,12 +37,14 @@ Form4::Form4(QWidget *parent)
     palette.setColor(QPalette::Base, Qt::black);
     palette.setColor(QPalette::Text, Qt::white);
     Text1->setPalette(palette);
+    Text1->setAccessibleName(tr("Help"));
     redo();
 
     // Every edit is put back at once. Putting the text back is itself a change; the redo it
     // calls finds the text already restored, which raises no further change, so it stops there.
     connect(Text1, &TextBox::changed, this, &Form4::redo);
     connect(Text1, &TextBox::clicked, this, &Form4::refuseEditing);
+    connect(Window::escapeKey(this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void Form4::redo()
@@ -51,6 +55,6 @@ void Form4::redo()
 void Form4::refuseEditing()
 {
     Text1->setEnabled(false);
-    Dialogs::showMessage(this, tr("You can't edit the help text!"));
+    Dialogs::showNotice(this, tr("You can't edit the help text!"));
     Text1->setEnabled(true);
 }

@@ -1,5 +1,6 @@
 #include "ui/log/form2.h"
 
+#include "ui/toolkit/commandbutton.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/listbox.h"
 #include "ui/toolkit/window.h"
@@ -7,6 +8,7 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -24,26 +26,32 @@ Form2::Form2(QWidget *mainWindow)
 {
     setObjectName("Form2");
     setWindowTitle(tr("Encoded/Decoded Messages"));
+    setWindowIcon(Window::programIcon());
     Window::setTitleBarButtons(this, {});
     setFont(Window::controlFont());
-    // The labels take the window's text colour, white, so they read on the black background.
-    Controls::setColours(this, Qt::black, Qt::white);
+    Controls::fillBackground(this, Qt::black);
 
     Label2 = Controls::place(Controls::centredLabel(tr("Decoded Messages"), this), "Label2", 240, 120, 1815, 375);
     List2 = Controls::place(newList(this), "List2", 120, 480, 2055, 1620);
     Label1 = Controls::place(Controls::centredLabel(tr("Encoded Messages"), this), "Label1", 2520, 120, 1815, 375);
     List1 = Controls::place(newList(this), "List1", 2400, 480, 2055, 1620);
-    Command1 = Controls::place(new QPushButton(tr("Back to Murmelot"), this), "Command1", 1440, 2400, 1695, 495);
+    Command1 = Controls::place(new CommandButton(tr("Back to Murmelot"), this), "Command1", 1440, 2400, 1695, 495);
+    // In the default text colour the labels would not read on the black background.
+    for (QLabel *label : {Label1, Label2})
+        Controls::setTextColour(label, Qt::white);
+    List2->setAccessibleName(tr("Decoded messages"));
+    List1->setAccessibleName(tr("Encoded messages"));
 
     Window::setClientSize(this, 4680, 3195, Window::Border::Sizable);
 
     connect(Command1, &QPushButton::clicked, this, &Form2::goBack);
+    connect(Window::escapeKey(this), &QShortcut::activated, this, &Form2::goBack);
 }
 
 void Form2::appendMessages(const QString &encoded, const QString &decoded)
 {
-    List1->addItem(encoded);
-    List2->addItem(decoded);
+    ListBox::append(List1, encoded);
+    ListBox::append(List2, decoded);
 }
 
 void Form2::closeEvent(QCloseEvent *event)

@@ -5,6 +5,7 @@
 #include "ui/help/form4.h"
 #include "ui/log/form2.h"
 #include "ui/textfile/form3.h"
+#include "ui/toolkit/commandbutton.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/textbox.h"
 #include "ui/toolkit/twips.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString kIcon = QStringLiteral(":/assets/murmelot.ico");
 const QString kBackground = QStringLiteral(":/assets/background.gif");
 
 // Timer1 ends the intro; Timer2 to Timer10 switch the frames, each at its own period, so
@@ -38,7 +38,7 @@ Form1::Form1(QWidget *parent)
 {
     setObjectName("Form1");
     setWindowTitle(tr("The Murmelot(Normal Encode/Decode)"));
-    setWindowIcon(QIcon(kIcon));
+    setWindowIcon(Window::programIcon());
     Window::setTitleBarButtons(this, Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     createControls();
     createMenus();
@@ -47,8 +47,7 @@ Form1::Form1(QWidget *parent)
     Image11->hide();
     m_form4 = new Form4(this);
     m_form2 = std::make_unique<Form2>(this);
-    m_form2->show();
-    m_form2->hide();
+    Window::createUnshown(m_form2.get());
 
     createIntro();
 }
@@ -68,13 +67,16 @@ void Form1::createControls()
     Image11 = Controls::place(new QLabel(client), "Image11", 0, 0, 3720, 3240);
     Image11->setPixmap(QPixmap(kBackground));
     Image11->setScaledContents(true);
+    Image11->setAccessibleName(tr("Background picture"));
 
-    E = Controls::place(new QPushButton(Captions::encode(), client), "E", 360, 240, 1215, 495);
-    D = Controls::place(new QPushButton(Captions::decode(), client), "D", 2040, 240, 1215, 495);
+    E = Controls::place(new CommandButton(Captions::encode(), client), "E", 360, 240, 1215, 495);
+    D = Controls::place(new CommandButton(Captions::decode(), client), "D", 2040, 240, 1215, 495);
     Label1 = Controls::place(Controls::centredLabel(tr("Type the message you want to encode/decode here"), client), "Label1", 1080, 960, 2175, 375);
     sentence = Controls::place(new TextBox(client), "sentence", 360, 1440, 2895, 495);
     Label2 = Controls::place(Controls::centredLabel(tr("Copy the new message from here and paste it where you want it."), client), "Label2", 840, 2040, 2775, 495);
     Text1 = Controls::place(new TextBox(client), "Text1", 360, 2520, 2895, 495);
+    sentence->setAccessibleName(tr("Message to encode or decode"));
+    Text1->setAccessibleName(tr("Result"));
 
     for (QLabel *label : {Label1, Label2}) {
         label->setFont(Window::sansSerifFont(kPromptPoints, true));
@@ -94,14 +96,14 @@ void Form1::createControls()
 void Form1::createMenus()
 {
     mnuFile = Controls::addMenu(menuBar(), "mnuFile", Captions::fileMenu());
-    mnuExitItem = Controls::addItem(mnuFile, "mnuExitItem", tr("Exit"));
-    mnuTools = Controls::addMenu(menuBar(), "mnuTools", tr("Tools"));
-    mnuTxtItem = Controls::addItem(mnuTools, "mnuTxtItem", tr("Encode .txt Files"));
-    mnuView = Controls::addMenu(menuBar(), "mnuView", tr("View"));
-    mnuMessageItem = Controls::addItem(mnuView, "mnuMessageItem", tr("Message Log"));
+    mnuExitItem = Controls::addItem(mnuFile, "mnuExitItem", tr("E&xit"));
+    mnuTools = Controls::addMenu(menuBar(), "mnuTools", tr("&Tools"));
+    mnuTxtItem = Controls::addItem(mnuTools, "mnuTxtItem", tr("&Encode .txt Files"));
+    mnuView = Controls::addMenu(menuBar(), "mnuView", tr("&View"));
+    mnuMessageItem = Controls::addItem(mnuView, "mnuMessageItem", tr("&Message Log"));
     mnuMessageItem->setShortcut(Qt::CTRL | Qt::Key_M);
-    mnuHelp = Controls::addMenu(menuBar(), "mnuHelp", tr("Help"));
-    mnuHowItem = Controls::addItem(mnuHelp, "mnuHowItem", tr("How to use Murmelot"));
+    mnuHelp = Controls::addMenu(menuBar(), "mnuHelp", tr("&Help"));
+    mnuHowItem = Controls::addItem(mnuHelp, "mnuHowItem", tr("&How to use Murmelot"));
 
     for (QMenu *menu : {mnuFile, mnuTools, mnuView, mnuHelp})
         Window::setMenuVisible(menu, false);
@@ -122,6 +124,7 @@ void Form1::createIntro()
         Image[i] = new QLabel(centralWidget());
         Image[i]->setObjectName(name);
         Image[i]->setPixmap(QPixmap(QStringLiteral(":/assets/intro%1.gif").arg(i + 1)));
+        Image[i]->setAccessibleName(tr("The Murmelot"));
         Image[i]->move(Twips::point(480, 840));
         Image[i]->adjustSize();
         Image[i]->setVisible(i == 0);

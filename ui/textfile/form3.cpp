@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 
 namespace {
 
@@ -40,6 +42,7 @@ Form3::Form3(QWidget *mainWindow)
 {
     setObjectName("Form3");
     setWindowTitle(tr("Text File Murmelot"));
+    setWindowIcon(Window::programIcon());
     Window::setTitleBarButtons(this, {});
 
     QWidget *client = Window::createClientArea(this);
@@ -50,17 +53,20 @@ Form3::Form3(QWidget *mainWindow)
     Label1->setFont(Window::sansSerifFont(kWaitNoticePoints));
     Controls::setTextColour(Label1, Qt::red);
     txtFile = Controls::place(new TextBox(client, TextBox::ScrollBars::Both), "txtFile", 240, 120, 4935, 3855);
+    txtFile->setAccessibleName(tr("Text file"));
+    Controls::showOnlyWhileHidden(Label1, txtFile);
     Command1 = Controls::place(new CommandButton(Captions::encode(), client), "Command1", 240, 4200, 1455, 495);
     Command2 = Controls::place(new CommandButton(Captions::decode(), client), "Command2", 1920, 4200, 1455, 495);
+    Command3 = Controls::place(new CommandButton(tr("Back to Normal Messages"), client), "Command3", 3600, 4200, 1575, 495);
     // Wider than its button, the caption is shown on two lines.
-    Command3 = Controls::place(new QPushButton(tr("Back to Normal\nMessages"), client), "Command3", 3600, 4200, 1575, 495);
+    Command3->setWordWrap(true);
     setTabOrder(txtFile, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
 
     mnuFile = Controls::addMenu(menuBar(), "mnuFile", Captions::fileMenu());
-    mnuLoadItem = Controls::addItem(mnuFile, "mnuLoadItem", tr("Load"));
-    mnuSaveItem = Controls::addItem(mnuFile, "mnuSaveItem", tr("Save"));
+    mnuLoadItem = Controls::addItem(mnuFile, "mnuLoadItem", tr("&Load"));
+    mnuSaveItem = Controls::addItem(mnuFile, "mnuSaveItem", tr("&Save"));
 
     Window::setClientSize(this, 5400, 4785, Window::Border::Sizable);
     Window::moveTo(this, 1980, 900);
@@ -72,6 +78,7 @@ Form3::Form3(QWidget *mainWindow)
     connect(Command1, &QPushButton::clicked, this, &Form3::encode);
     connect(Command2, &QPushButton::clicked, this, &Form3::decode);
     connect(Command3, &QPushButton::clicked, this, &Form3::goBack);
+    connect(Window::escapeKey(this), &QShortcut::activated, this, &Form3::goBack);
     connect(mnuLoadItem, &QAction::triggered, this, &Form3::load);
     connect(mnuSaveItem, &QAction::triggered, this, &Form3::save);
 
@@ -133,7 +140,7 @@ void Form3::loadFiles(const QStringList &fileNames)
         QStringList others;
         for (const QString &fileName : fileNames.sliced(1))
             others += TextFile::displayName(fileName);
-        Dialogs::showMessage(this, tr("Only one file can be loaded at a time. These were not loaded:\n%1")
+        Dialogs::showNotice(this, tr("Only one file can be loaded at a time. These were not loaded:\n%1")
                                        .arg(others.join(u'\n')));
     }
 }
@@ -164,6 +171,9 @@ void Form3::load()
 
 void Form3::loadFile(const QString &fileName)
 {
+    // As the desktop's Open dialog left its folder the current one, a name saved without a
+    // folder goes where the loaded file came from.
+    m_folder = QFileInfo(fileName).absolutePath();
     TextFile::LoadResult loaded;
     whileBusy([&] {
         loaded = TextFile::load(fileName);
@@ -171,7 +181,7 @@ void Form3::loadFile(const QString &fileName)
             txtFile->setText(loaded.content.text);
     });
     if (!loaded.error.isEmpty()) {
-        Dialogs::showMessage(this, loaded.error);
+        Dialogs::showFailure(this, loaded.error);
         return;
     }
     m_encoding = loaded.content.encoding;
@@ -179,12 +189,17 @@ void Form3::loadFile(const QString &fileName)
 
 void Form3::save()
 {
-    const QString fileName = Dialogs::askText(this, tr("Enter a name for the new text file.(ie. newtext.txt)"));
-    if (fileName.isEmpty())
+    // The user sees where a name without a folder goes, which is never the folder the
+    // program happened to be started in.
+    const QString folder = m_folder.isEmpty() ? Dialogs::documentsFolder() : m_folder;
+    const QString answer = Dialogs::askText(this, tr("Enter a name for the new text file.(ie. newtext.txt)"),
+                                            tr("A name without a folder is saved in %1").arg(QDir::toNativeSeparators(folder)));
+    if (answer.isEmpty())
         return;
+    const QString fileName = QDir(folder).absoluteFilePath(answer);
     // A folder, device, pipe or socket is never replaced, so there is nothing to ask.
     if (const QString refusal = TextFile::saveRefusal(fileName); !refusal.isEmpty()) {
-        Dialogs::showMessage(this, refusal);
+        Dialogs::showFailure(this, refusal);
         return;
     }
     const QString replaceQuestion =
@@ -196,7 +211,7 @@ void Form3::save()
     QString error;
     whileBusy([&] { error = TextFile::save(fileName, txtFile->text(), m_encoding); });
     if (!error.isEmpty())
-        Dialogs::showMessage(this, error);
+        Dialogs::showFailure(this, error);
 }
 
 void Form3::transformText(QString (*codec)(const QString &), const QString &emptyTextMessage)
@@ -204,7 +219,7 @@ void Form3::transformText(QString (*codec)(const QString &), const QString &empt
     const QString text = txtFile->text();
     if (text.isEmpty()) {
         hideWaitNotice();
-        Dialogs::showMessage(this, emptyTextMessage);
+        Dialogs::showNotice(this, emptyTextMessage);
         return;
     }
     whileBusy([&] { txtFile->setText(codec(text)); });

@@ -14,7 +14,6 @@ class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
 class QMenu;
-class QPushButton;
 class TextBox;
 
 // The text-file window: a whole text file is loaded into `txtFile`, encoded or decoded in
@@ -57,7 +56,7 @@ private:
     TextBox *txtFile;         // the text of the file
     CommandButton *Command1;  // Encode
     CommandButton *Command2;  // Decode
-    QPushButton *Command3;    // Back
+    CommandButton *Command3;  // Back
 
     QMenu *mnuFile;
     QAction *mnuLoadItem;     // reads a file into the text area
@@ -65,6 +64,8 @@ private:
     // CommonDialog1, the Open dialog, is shown by Dialogs::openFileName for each Load.
 
     QWidget *m_mainWindow;
+    // Where a name saved without a folder goes: the folder of the file last chosen to load.
+    QString m_folder;
     // Save writes in the encoding the text was loaded with; typed text is saved as UTF-8.
     TextFile::Encoding m_encoding = TextFile::Encoding::Utf8;
 };

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ void setClientSize(QWidget *window, int width, int height, Border border)
     if (border == Border::Fixed) {
         window->setFixedSize(size);
     } else {
-        window->setMinimumSize(0, 0);
+        window->setMinimumSize(size);
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         window->resize(size);
     }
@@ -57,11 +58,38 @@ void setMenuVisible(QMenu *menu, bool visible)
     }
 }
 
+void createUnshown(QWidget *window)
+{
+    window->ensurePolished();
+    window->winId();
+}
+
 void showModeless(QWidget *window)
 {
+    // Shown while minimised, a window stays minimised and nothing appears on the screen.
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QShortcut *escapeKey(QWidget *window)
+{
+    return new QShortcut(QKeySequence(Qt::Key_Escape), window);
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/assets/icons/murmelot-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+void setApplicationIcon()
+{
+    QApplication::setWindowIcon(programIcon());
 }
 
 void endProgram()
@@ -95,7 +123,7 @@ QWidget *createClientArea(QMainWindow *window)
     auto *client = new QWidget(window);
     window->setCentralWidget(client);
     client->setFont(controlFont());
-    Controls::setColours(client, Qt::black, Qt::white);
+    Controls::fillBackground(client, Qt::black);
     return client;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
 #include <QtGlobal>
 
 class QMainWindow;
 class QMenu;
+class QShortcut;
 class QWidget;
 
 // How the windows are shaped, placed, shown and ended. Sizes and positions are in twips.
@@ -18,7 +20,8 @@ void setTitleBarButtons(QWidget *window, Qt::WindowFlags buttons);
 enum class Border { Fixed, Sizable };
 
 // Sizes the window so that its client area, below the menu bar if it shows one, has the
-// given size. A fixed border keeps the user from resizing it.
+// given size. A fixed border keeps the user from resizing it; a sizable one lets the window
+// grow but not shrink below that size, so that no control is cut off.
 void setClientSize(QWidget *window, int width, int height, Border border);
 
 // Moves the window's outer top-left corner to the given place on the screen.
@@ -28,8 +31,22 @@ void moveTo(QWidget *window, int left, int top);
 // The menu bar itself shows only while it has a menu to show.
 void setMenuVisible(QMenu *menu, bool visible);
 
-// Makes a window visible, modeless, in front of the others.
+// Gives the window its place on the desktop, hidden: it exists from now on, but it is not
+// mapped, so it neither flashes on the screen nor shows in task bars until it is shown.
+void createUnshown(QWidget *window);
+
+// Makes a window visible, modeless, in front of the others and active; a minimised window
+// is restored first.
 void showModeless(QWidget *window);
+
+// The Escape key while the window is active; connect its activated() to the window's way out.
+QShortcut *escapeKey(QWidget *window);
+
+// The program's icon, in every size the desktop may ask for.
+QIcon programIcon();
+
+// Gives the application the program's icon, for any window that does not carry its own.
+void setApplicationIcon();
 
 // Ends the program at once: every window disappears, none is asked.
 void endProgram();
@@ -40,7 +57,7 @@ QFont sansSerifFont(qreal points, bool italic = false);
 // The font of the windows and their controls unless they say otherwise.
 QFont controlFont();
 
-// Gives a main window its client area below the menu bar: white on black, in the control font.
+// Gives a main window its client area below the menu bar: black, in the control font.
 QWidget *createClientArea(QMainWindow *window);
 
 } // namespace Window
