@@ -79,8 +79,8 @@ int CodecCommand::runMessage(const QByteArray &message) const
         return 1;
     }
     const QString text = withCrLfBreaks(QString::fromUtf8(message));
-    QString result = m_direction == Direction::Encode ? MessageCodec::encodeMessage(text)
-                                                      : MessageCodec::decodeMessage(text);
+    QString result =
+        m_direction == Direction::Encode ? MessageCodec::encodeMessage(text) : MessageCodec::decodeMessage(text);
     result.replace(u"\r\n"_qs, u"\n"_qs);
     return Console::writeOutput(result.toUtf8() + '\n') ? 0 : 1;
 }
@@ -127,6 +127,10 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
         }
         if (!copyAll(*source, inShown, spool, spool.fileName()))
             return 1;
+        if (!spool.flush()) {
+            Console::printFailure(spool.fileName(), spool.errorString());
+            return 1;
+        }
         in = &spool;
     }
 

@@ -67,8 +67,8 @@ QString optionNames(const QCommandLineOption &option)
 } // namespace
 
 CommandLine::CommandLine(int &argc, char **argv)
-    : m_argc(argc)
-    , m_argv(argv)
+    : m_argc(argc),
+      m_argv(argv)
 {
     for (int i = 0; i < argc; ++i) {
         const QByteArray raw(argv[i]);
@@ -154,11 +154,11 @@ QString CommandLine::helpText() const
                       "       murmelot encode|decode --file IN [--output OUT]\n"
                       "       murmelot --help|--version\n");
     text += u'\n'
-            + wrapped(tr("%1 %2, a message encoder and decoder. Without a command its windows open; once "
-                         "the intro ends, the text-file window shows the first FILE loaded.")
-                          .arg(QString::fromUtf8(VersionInfo::kProductName), QString::fromUtf8(VersionInfo::kVersion)),
-                      0)
-            + u'\n';
+        + wrapped(tr("%1 %2, a message encoder and decoder. Without a command its windows open; once "
+                     "the intro ends, the text-file window shows the first FILE loaded.")
+                      .arg(QString::fromUtf8(VersionInfo::kProductName), QString::fromUtf8(VersionInfo::kVersion)),
+                  0)
+        + u'\n';
     text += u'\n' + tr("Commands:") + u'\n';
     text += helpRow(kEncode,
                     tr("Encode TEXT, its words joined by spaces, or standard input without TEXT, as the "
@@ -246,12 +246,12 @@ int CommandLine::run(Windows windows)
     case Request::Kind::Help:
         return Console::writeOutput(helpText().toUtf8()) ? kSuccess : kFailure;
     case Request::Kind::Version:
-        return Console::writeOutput(QStringLiteral("%1 %2\n")
-                                        .arg(QString::fromUtf8(VersionInfo::kProductName),
-                                             QString::fromUtf8(VersionInfo::kVersion))
-                                        .toUtf8())
-                   ? kSuccess
-                   : kFailure;
+        return Console::writeOutput(
+                   QStringLiteral("%1 %2\n")
+                       .arg(QString::fromUtf8(VersionInfo::kProductName), QString::fromUtf8(VersionInfo::kVersion))
+                       .toUtf8())
+            ? kSuccess
+            : kFailure;
     case Request::Kind::Message:
         return request.words.isEmpty() ? codec.runMessageFromStandardInput()
                                        : codec.runMessage(rawMessage(request.words));

@@ -30,11 +30,11 @@ private:
         enum class Kind { Windows, Help, Version, Message, File, UsageError };
         Kind kind = Kind::Windows;
         bool decode = false;
-        QStringList words;   // Message: the words of the message; none for standard input
-        QString in;          // File: the input, "-" for standard input
-        QString out;         // File: the output, "-" for standard output
-        QStringList files;   // Windows: the files to open
-        QString usageError;  // UsageError: what is wrong
+        QStringList words;  // Message: the words of the message; none for standard input
+        QString in;         // File: the input, "-" for standard input
+        QString out;        // File: the output, "-" for standard output
+        QStringList files;  // Windows: the files to open
+        QString usageError; // UsageError: what is wrong
     };
 
     struct Options

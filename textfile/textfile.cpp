@@ -833,10 +833,12 @@ StreamResult transformFile(QIODevice &in, QIODevice &out, const CyclicTransform 
         return false;
     };
 
-    // Hands every chunk of `in`, from its start, to `take`, which returns false to stop.
+    // Hands every chunk of `in`, from where it stood at first, to `take`, which returns false
+    // to stop.
+    const qint64 start = in.pos();
     QByteArray buffer(chunk, Qt::Uninitialized);
     const auto eachChunk = [&](auto take) {
-        if (!in.seek(0))
+        if (!in.seek(start))
             return failed(Failure::Read, in.errorString());
         for (;;) {
             const qint64 n = in.read(buffer.data(), chunk);

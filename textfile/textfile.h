@@ -164,8 +164,8 @@ inline constexpr qsizetype kStreamChunk = qsizetype(1) << 20;
 bool writeFully(QIODevice &out, QByteArrayView bytes);
 
 // Writes to `out` what save() writes after load() of `in` and `transform` of its text, with no
-// size limit. `in` is read from its start up to three times (the encoding is learnt from all of
-// it before anything is written), `chunk` bytes at a time.
+// size limit. `in` is read from its current position to its end up to three times (the encoding
+// is learnt from all of it before anything is written), `chunk` bytes at a time.
 StreamResult transformFile(QIODevice &in, QIODevice &out, const CyclicTransform &transform,
                            qsizetype chunk = kStreamChunk);
 

@@ -34,7 +34,7 @@ struct Invocation
     QByteArray input;
     QString directory;
     rlim_t fileSizeLimit = RLIM_INFINITY;
-    QString outputFile; // standard output goes there instead of to the test
+    QString outputFile;           // standard output goes there instead of to the test
     QStringList environment = {}; // NAME=value, set for this run
 };
 
@@ -163,13 +163,13 @@ void CommandLineTest::manualPageNamesEveryOption()
     const QString help = QString::fromUtf8(run({u"--help"_qs}).out);
     const QString manualPage = QString::fromUtf8(readFile(QStringLiteral(MURMELOT_MANUAL_PAGE)));
     QStringList options;
-    for (const QRegularExpressionMatch &match : QRegularExpression(u"^  (-\\w), (--[\\w-]+)"_qs,
-                                                                   QRegularExpression::MultilineOption)
-                                                    .globalMatch(help))
+    for (const QRegularExpressionMatch &match :
+         QRegularExpression(u"^  (-\\w), (--[\\w-]+)"_qs, QRegularExpression::MultilineOption).globalMatch(help))
         options << match.captured(1) << match.captured(2);
     QVERIFY(options.contains(u"--file"_qs));
     for (const QString &command : {u"encode"_qs, u"decode"_qs})
-        QVERIFY2(help.contains(QStringLiteral("\n  %1 ").arg(command)) && manualPage.contains(QStringLiteral(".B %1").arg(command)),
+        QVERIFY2(help.contains(QStringLiteral("\n  %1 ").arg(command))
+                     && manualPage.contains(QStringLiteral(".B %1").arg(command)),
                  qPrintable(command));
     for (const QString &option : options) {
         // The page writes each hyphen of an option as \-.
@@ -197,8 +197,8 @@ void CommandLineTest::messagesAreCodedAsTheMainWindowCodesThem_data()
 
     const QStringList encode{u"encode"_qs};
     const QStringList decode{u"decode"_qs};
-    QTest::newRow("words joined by spaces") << encode + QStringList{u"Hello,"_qs, u"World"_qs} << QByteArray()
-                                            << u"Hello, World"_qs;
+    QTest::newRow("words joined by spaces")
+        << encode + QStringList{u"Hello,"_qs, u"World"_qs} << QByteArray() << u"Hello, World"_qs;
     QTest::newRow("standard input, final LF") << encode << QByteArray("Hello, World\n") << u"Hello, World"_qs;
     QTest::newRow("standard input, final CR LF") << encode << QByteArray("Hello, World\r\n") << u"Hello, World"_qs;
     QTest::newRow("standard input, no final break") << encode << QByteArray("Hello") << u"Hello"_qs;
@@ -206,16 +206,18 @@ void CommandLineTest::messagesAreCodedAsTheMainWindowCodesThem_data()
     QTest::newRow("lines ending in LF") << encode << QByteArray("Meet me at NOON\ntomorrow,\n\nZoo\n")
                                         << u"Meet me at NOON\r\ntomorrow,\r\n\r\nZoo"_qs;
     QTest::newRow("lines ending in CR") << encode << QByteArray("Quay\rJinx\r") << u"Quay\r\nJinx"_qs;
-    QTest::newRow("line break in an argument") << encode + QStringList{u"Line ONE\nline two"_qs} << QByteArray()
-                                               << u"Line ONE\r\nline two"_qs;
+    QTest::newRow("line break in an argument")
+        << encode + QStringList{u"Line ONE\nline two"_qs} << QByteArray() << u"Line ONE\r\nline two"_qs;
     QTest::newRow("quotes") << encode + QStringList{u"\"Quoted\" and 'single'"_qs} << QByteArray()
                             << u"\"Quoted\" and 'single'"_qs;
     QTest::newRow("reserved characters") << encode + QStringList{u"^J ~S | * ^ ~ \\ $HOME"_qs} << QByteArray()
                                          << u"^J ~S | * ^ ~ \\ $HOME"_qs;
-    QTest::newRow("accented letters") << encode << QByteArray("Caf\xC3\xA9 \xC3\x9C" "ber \xE2\x82\xAC 5\n")
+    QTest::newRow("accented letters") << encode
+                                      << QByteArray("Caf\xC3\xA9 \xC3\x9C"
+                                                    "ber \xE2\x82\xAC 5\n")
                                       << u"Caf\u00E9 \u00DCber \u20AC 5"_qs;
-    QTest::newRow("a message that starts with a hyphen") << encode + QStringList{u"--"_qs, u"-Zero"_qs}
-                                                         << QByteArray() << u"-Zero"_qs;
+    QTest::newRow("a message that starts with a hyphen")
+        << encode + QStringList{u"--"_qs, u"-Zero"_qs} << QByteArray() << u"-Zero"_qs;
     QTest::newRow("empty standard input") << encode << QByteArray() << QString();
     QTest::newRow("decode, escapes") << decode + QStringList{u"AT^J VZ~S"_qs} << QByteArray() << u"AT^J VZ~S"_qs;
     QTest::newRow("decode, multi-line") << decode << QByteArray("WWQ\nLLW\n") << u"WWQ\r\nLLW"_qs;
@@ -270,7 +272,8 @@ void CommandLineTest::filesAreWrittenAsTheTextFileWindowSavesThem_data()
     // Larger than the pieces the file is read in, with line ends and characters of every UTF-8
     // length on both sides of each cut.
     QByteArray large;
-    const QByteArray pieces[] = {"The QUICK brown fox. ", "\r", "\n", "\r\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    const QByteArray pieces[] = {"The QUICK brown fox. ", "\r", "\n", "\r\n", "\xC3\xA9", "\xE2\x82\xAC",
+                                 "\xF0\x9F\x98\x80"};
     while (large.size() < 3 * TextFile::kStreamChunk + 5)
         large += pieces[random.bounded(int(std::size(pieces)))];
     QTest::newRow("several MiB") << large;
@@ -329,34 +332,33 @@ void CommandLineTest::failuresNameTheFileAndTheReason_data()
         return QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"-o"_qs, out};
     };
     QTest::newRow("missing input") << QStringList{u"encode"_qs, u"-f"_qs, u"missing.txt"_qs, u"-o"_qs, u"out.txt"_qs}
-                                   << QByteArray() << QString() << 0
-                                   << 1 << u"^murmelot: missing.txt: No such file or directory$"_qs;
-    QTest::newRow("output in a missing folder") << encodeFile(u"no/out.txt"_qs) << QByteArray() << QString() << 0
-                                                << 1 << u"^murmelot: no/out.txt: No such file or directory$"_qs;
-    QTest::newRow("output below a file") << encodeFile(u"in.txt/out.txt"_qs) << QByteArray() << QString() << 0
-                                         << 1 << u"^murmelot: in.txt/out.txt: Not a directory$"_qs;
-    QTest::newRow("output that fills the disk") << encodeFile(u"/dev/full"_qs) << QByteArray() << QString() << 0
-                                                << 1 << u"^murmelot: /dev/full: No space left on device$"_qs;
+                                   << QByteArray() << QString() << 0 << 1
+                                   << u"^murmelot: missing.txt: No such file or directory$"_qs;
+    QTest::newRow("output in a missing folder") << encodeFile(u"no/out.txt"_qs) << QByteArray() << QString() << 0 << 1
+                                                << u"^murmelot: no/out.txt: No such file or directory$"_qs;
+    QTest::newRow("output below a file") << encodeFile(u"in.txt/out.txt"_qs) << QByteArray() << QString() << 0 << 1
+                                         << u"^murmelot: in.txt/out.txt: Not a directory$"_qs;
+    QTest::newRow("output that fills the disk") << encodeFile(u"/dev/full"_qs) << QByteArray() << QString() << 0 << 1
+                                                << u"^murmelot: /dev/full: No space left on device$"_qs;
     QTest::newRow("standard output that fills the disk")
-        << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs} << QByteArray() << u"/dev/full"_qs << 0
-        << 1 << u"^murmelot: standard output: No space left on device$"_qs;
+        << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs} << QByteArray() << u"/dev/full"_qs << 0 << 1
+        << u"^murmelot: standard output: No space left on device$"_qs;
     QTest::newRow("message to a full disk") << QStringList{u"encode"_qs, u"hi"_qs} << QByteArray() << u"/dev/full"_qs
                                             << 0 << 1 << u"^murmelot: standard output: No space left on device$"_qs;
-    QTest::newRow("output larger than allowed") << encodeFile(u"out.txt"_qs) << QByteArray() << QString() << 100000
-                                                << 1 << u"^murmelot: out.txt: File too large$"_qs;
-    QTest::newRow("message not UTF-8") << QStringList{u"encode"_qs} << QByteArray("caf\xE9\n") << QString() << 0
-                                       << 1 << u"^murmelot: the message is not valid UTF-8 text$"_qs;
-    QTest::newRow("unknown command") << QStringList{u"encrypt"_qs, u"hi"_qs} << QByteArray() << QString() << 0
-                                     << 2 << u"^murmelot: .*encrypt.* murmelot --help.$"_qs;
+    QTest::newRow("output larger than allowed") << encodeFile(u"out.txt"_qs) << QByteArray() << QString() << 100000 << 1
+                                                << u"^murmelot: out.txt: File too large$"_qs;
+    QTest::newRow("message not UTF-8") << QStringList{u"encode"_qs} << QByteArray("caf\xE9\n") << QString() << 0 << 1
+                                       << u"^murmelot: the message is not valid UTF-8 text$"_qs;
+    QTest::newRow("unknown command") << QStringList{u"encrypt"_qs, u"hi"_qs} << QByteArray() << QString() << 0 << 2
+                                     << u"^murmelot: .*encrypt.* murmelot --help.$"_qs;
     QTest::newRow("unknown option") << QStringList{u"encode"_qs, u"--key"_qs, u"hi"_qs} << QByteArray() << QString()
                                     << 0 << 2 << u"^murmelot: .*key.* murmelot --help.$"_qs;
     QTest::newRow("option without its value") << QStringList{u"encode"_qs, u"--file"_qs} << QByteArray() << QString()
                                               << 0 << 2 << u"^murmelot: .*file.* murmelot --help.$"_qs;
     QTest::newRow("message and file") << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"hi"_qs} << QByteArray()
                                       << QString() << 0 << 2 << u"^murmelot: .*--file.* murmelot --help.$"_qs;
-    QTest::newRow("output without file") << QStringList{u"encode"_qs, u"-o"_qs, u"out.txt"_qs, u"hi"_qs}
-                                         << QByteArray() << QString() << 0
-                                         << 2 << u"^murmelot: .*--file.* murmelot --help.$"_qs;
+    QTest::newRow("output without file") << QStringList{u"encode"_qs, u"-o"_qs, u"out.txt"_qs, u"hi"_qs} << QByteArray()
+                                         << QString() << 0 << 2 << u"^murmelot: .*--file.* murmelot --help.$"_qs;
 }
 
 void CommandLineTest::failuresNameTheFileAndTheReason()
@@ -373,7 +375,8 @@ void CommandLineTest::failuresNameTheFileAndTheReason()
     while (file.size() < 4 * TextFile::kStreamChunk)
         file += "The QUICK brown fox.\r\n";
     writeFile(dir.filePath(u"in.txt"_qs), file);
-    const Run r = run({arguments, input, dir.path(), fileSizeLimit ? rlim_t(fileSizeLimit) : RLIM_INFINITY, outputFile});
+    const Run r =
+        run({arguments, input, dir.path(), fileSizeLimit ? rlim_t(fileSizeLimit) : RLIM_INFINITY, outputFile});
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(isOneLine(r.err), r.err.constData());
     QVERIFY2(QRegularExpression(error).match(QString::fromUtf8(r.err.chopped(1))).hasMatch(), r.err.constData());

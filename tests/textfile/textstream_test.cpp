@@ -96,8 +96,7 @@ void expectSameAsWindow(const QByteArray &file)
         for (const qsizetype chunk : kChunks) {
             const Streamed s = streamed(file, codec, chunk);
             ASSERT_EQ(s.result.failure, Failure::None) << name << ", chunks of " << chunk;
-            ASSERT_EQ(s.bytes, expected) << name << ", chunks of " << chunk << ", file "
-                                         << file.toHex(' ').constData();
+            ASSERT_EQ(s.bytes, expected) << name << ", chunks of " << chunk << ", file " << file.toHex(' ').constData();
         }
     }
 }
@@ -115,7 +114,9 @@ TEST(TextStream, GivesTheBytesTheWindowSaves)
         {"CR at the very end", "The end\r"},
         {"CR LF at the very end", "The end\r\n"},
         {"only line ends", "\r\r\r\n\n\n\r"},
-        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 QUAY\r\n"},
+        {"UTF-8 with byte-order mark",
+         "\xEF\xBB\xBF"
+         "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 QUAY\r\n"},
         {"surrogate pairs side by side", "\xF0\x9F\x98\x80\xF0\x9F\x98\x81\xF0\x9F\x98\x82Q\xF0\x9F\x98\x83"},
         {"Windows-1252", "Caf\xE9 \x80 \x93Quoted\x94\r\nNO\xCBL"},
         // Decoding upper-cases the micro sign to a Greek capital that Windows-1252 lacks, so the
@@ -147,8 +148,9 @@ TEST(TextStream, RandomFilesGiveTheBytesTheWindowSaves)
 {
     // Line ends, capitals, the quote, UTF-8 pieces of 2, 3 and 4 bytes, bytes never valid in
     // UTF-8 and the micro sign (0xB5), which decodes to a character beyond Windows-1252.
-    const QByteArray pieces[] = {"\r", "\n", "Q", "z", "\"", "|", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
-                                 "\xC3", "\x82", "\xFF", "\xB5", "\xEF\xBB\xBF"};
+    const QByteArray pieces[] = {
+        "\r",   "\n",   "Q",    "z",    "\"",          "|", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+        "\xC3", "\x82", "\xFF", "\xB5", "\xEF\xBB\xBF"};
     QRandomGenerator random(13);
     for (int round = 0; round < 1500; ++round) {
         QByteArray file;
@@ -202,14 +204,26 @@ TEST(TextStream, ALargeFileGivesTheBytesTheWindowSaves)
     }
 }
 
+TEST(TextStream, ReadsFromWhereTheInputStands)
+{
+    // Standard input that the shell has read a little of already is streamed from there on.
+    QByteArray file("Skipped\rQuay\r\nZoo");
+    QBuffer in(&file);
+    in.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(in.seek(8));
+    const Streamed s = streamed(in, TextCodec::encodeText, 3);
+    ASSERT_EQ(s.result.failure, Failure::None);
+    EXPECT_EQ(s.bytes, savedByTheWindow("Quay\r\nZoo", TextCodec::encodeText));
+}
+
 // A file that reads as given, a different content on each pass from its start, and that may
 // fail with a reason after some bytes.
 class ScriptedFile : public QIODevice
 {
 public:
     explicit ScriptedFile(std::vector<QByteArray> passes, qint64 failAt = -1)
-        : m_passes(std::move(passes))
-        , m_failAt(failAt)
+        : m_passes(std::move(passes)),
+          m_failAt(failAt)
     {
         open(QIODevice::ReadOnly);
     }
