@@ -127,7 +127,7 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
         }
         if (!copyAll(*source, inShown, spool, spool.fileName()))
             return 1;
-        if (!spool.flush()) {
+        if (!spool.flush() || !spool.seek(0)) {
             Console::printFailure(spool.fileName(), spool.errorString());
             return 1;
         }

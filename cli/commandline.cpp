@@ -183,7 +183,7 @@ QByteArray CommandLine::rawMessage(const QStringList &words) const
 QString CommandLine::missingDisplay()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    const bool x11 = qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
     const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (platforms.isEmpty()) {
@@ -230,9 +230,9 @@ int CommandLine::run(Windows windows)
 {
     // The arguments are parsed before any application object exists, to choose which one to
     // create, and again once it does, so that every text comes in the user's language.
-    if (parse().kind == Request::Kind::Windows && missingDisplay().isEmpty()) {
+    if (const Request request = parse(); request.kind == Request::Kind::Windows && missingDisplay().isEmpty()) {
         guardWindowsStart();
-        return windows(m_argc, m_argv, parse().files);
+        return windows(m_argc, m_argv, request.files);
     }
 
     QCoreApplication app(m_argc, m_argv);
@@ -245,13 +245,11 @@ int CommandLine::run(Windows windows)
         return kFailure;
     case Request::Kind::Help:
         return Console::writeOutput(helpText().toUtf8()) ? kSuccess : kFailure;
-    case Request::Kind::Version:
-        return Console::writeOutput(
-                   QStringLiteral("%1 %2\n")
-                       .arg(QString::fromUtf8(VersionInfo::kProductName), QString::fromUtf8(VersionInfo::kVersion))
-                       .toUtf8())
-            ? kSuccess
-            : kFailure;
+    case Request::Kind::Version: {
+        const QString version = QStringLiteral("%1 %2\n").arg(QString::fromUtf8(VersionInfo::kProductName),
+                                                              QString::fromUtf8(VersionInfo::kVersion));
+        return Console::writeOutput(version.toUtf8()) ? kSuccess : kFailure;
+    }
     case Request::Kind::Message:
         return request.words.isEmpty() ? codec.runMessageFromStandardInput()
                                        : codec.runMessage(rawMessage(request.words));
