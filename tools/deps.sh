@@ -3,7 +3,8 @@
 # Usage: tools/deps.sh build|test|e2e|assets
 set -euo pipefail
 
-build=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core)
+build=(build-essential cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6-qpa-plugins fonts-liberation
+       fonts-dejavu-core)
 # The end-to-end test: an X server, a window manager, input events, clipboard and screenshots.
 e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick)
 test=("${build[@]}" "${e2e[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev

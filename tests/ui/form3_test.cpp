@@ -3,7 +3,7 @@
 #include "tests/ui/menu.h"
 #include "ui/main/form1.h"
 #include "ui/textfile/form3.h"
-#include "ui/toolkit/textbox.h"
+#include "ui/toolkit/largetextbox.h"
 
 #include "dialoganswer.h"
 
@@ -197,7 +197,7 @@ private:
     QTemporaryDir m_dir;
     QPointer<QWidget> m_mainWindow;
     QPointer<Form3> m_form3;
-    TextBox *txtFile = nullptr;
+    LargeTextBox *txtFile = nullptr;
     QLabel *Label1 = nullptr;
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;
@@ -210,7 +210,7 @@ void Form3Test::init()
     QVERIFY(QDir::setCurrent(m_dir.path()));
     m_mainWindow = new QWidget;
     m_form3 = new Form3(m_mainWindow);
-    txtFile = m_form3->findChild<TextBox *>(QStringLiteral("txtFile"));
+    txtFile = m_form3->findChild<LargeTextBox *>(QStringLiteral("txtFile"));
     Label1 = m_form3->findChild<QLabel *>(QStringLiteral("Label1"));
     Command1 = m_form3->findChild<QPushButton *>(QStringLiteral("Command1"));
     Command2 = m_form3->findChild<QPushButton *>(QStringLiteral("Command2"));
@@ -598,7 +598,7 @@ void Form3Test::waitNoticeIsPaintedBeforeTheWork()
     // screen must show the notice by then, since nothing paints while the work runs.
     int redWhenDone = -1;
     bool hiddenWhenDone = false;
-    const auto connection = connect(txtFile, &TextBox::changed, this, [&] {
+    const auto connection = connect(txtFile, &LargeTextBox::changed, this, [&] {
         hiddenWhenDone = txtFile->isHidden();
         redWhenDone = redPixels(m_form3, notice);
     });
@@ -683,7 +683,7 @@ void Form3Test::mainWindowKeepsOneTextFileWindow()
     QCOMPARE(textFileWindows().size(), 1);
     Form3 *form3 = textFileWindows().constFirst();
     QTRY_VERIFY(form3->isVisible());
-    auto *text = form3->findChild<TextBox *>(QStringLiteral("txtFile"));
+    auto *text = form3->findChild<LargeTextBox *>(QStringLiteral("txtFile"));
     QTest::keyClicks(text, QStringLiteral("work in progress"));
     QTest::mouseClick(form3->findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
     QVERIFY(form3->isHidden());

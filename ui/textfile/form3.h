@@ -5,12 +5,12 @@
 #include <QMainWindow>
 
 class CommandButton;
+class LargeTextBox;
 class QAction;
 class QCloseEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
-class TextBox;
 
 // The text-file window: a whole text file is loaded into `txtFile`, encoded or decoded in
 // place, and saved again. While a long text is transformed the text area is hidden and the
@@ -39,7 +39,7 @@ private:
     void hideWaitNotice();
 
     QLabel *Label1;           // the wait notice, under the text area
-    TextBox *txtFile;         // the text of the file
+    LargeTextBox *txtFile;    // the text of the file
     CommandButton *Command1;  // Encode
     CommandButton *Command2;  // Decode
     QPushButton *Command3;    // Back

@@ -1,0 +1,314 @@
+#include "ui/toolkit/largetextbox.h"
+
+#include "ui/toolkit/dialogs.h"
+
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QMimeData>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Room for typing beyond a text that was set, so the first keys do not move the whole buffer.
+constexpr long kRoomToType = 64 * 1024;
+
+bool hasLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+QString withLoneSurrogatesReplaced(QStringView text)
+{
+    QString result = text.toString();
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QChar c = result[i];
+        if (c.isHighSurrogate() && i + 1 < result.size() && result[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            result[i] = QChar::ReplacementCharacter;
+    }
+    return result;
+}
+
+// The text as the engine holds it. `replaced` tells whether a lone surrogate had to be replaced.
+QByteArray toDocumentBytes(QStringView text, bool &replaced)
+{
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QByteArray bytes(encoder.requiredSpace(text.size()), Qt::Uninitialized);
+    bytes.truncate(encoder.appendToBuffer(bytes.data(), text) - bytes.constData());
+    replaced = encoder.hasError();
+    if (replaced)
+        bytes = withLoneSurrogatesReplaced(text).toUtf8();
+    return bytes;
+}
+
+// Qt's clipboard text ends its lines in LF and the platform converts them; every line-break
+// form of the text is copied as one.
+QByteArray withLfBreaks(QByteArrayView bytes)
+{
+    QByteArray result(bytes.size(), Qt::Uninitialized);
+    char *out = result.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        *out++ = c == '\r' ? '\n' : c;
+    }
+    result.truncate(out - result.constData());
+    return result;
+}
+
+} // namespace
+
+LargeTextBox::LargeTextBox(QWidget *parent)
+    : QsciScintillaBase(parent)
+{
+    configureView();
+    replaceDocument({});
+    QAccessible::installActivationObserver(this);
+    accessibilityActiveChanged(QAccessible::isActive());
+
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int modificationType) { onModified(position, modificationType); });
+}
+
+LargeTextBox::~LargeTextBox()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+QString LargeTextBox::text() const
+{
+    const long length = send(SCI_GETLENGTH);
+    // The engine's own buffer, with the gap moved out of the way: read without a copy.
+    const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    // A byte-order mark at the start is a character of the text, as it was when set.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text(length, Qt::Uninitialized); // at most one UTF-16 unit per byte
+    text.truncate(decoder.appendToBuffer(text.data(), QByteArrayView(bytes, length)) - text.constData());
+    return text;
+}
+
+void LargeTextBox::setText(const QString &text)
+{
+    bool replaced = false;
+    const QByteArray bytes = toDocumentBytes(text, replaced);
+    if (holds(bytes))
+        return;
+    replaceDocument(bytes);
+    if (replaced)
+        QMetaObject::invokeMethod(this, &LargeTextBox::tellReplacedCharacters, Qt::QueuedConnection);
+    emit changed();
+}
+
+bool LargeTextBox::isReadOnly() const
+{
+    return send(SCI_GETREADONLY) != 0;
+}
+
+long LargeTextBox::send(unsigned int message, unsigned long wParam, long lParam) const
+{
+    return SendScintilla(message, wParam, lParam);
+}
+
+void LargeTextBox::configureView()
+{
+    // A plain text box: no margins, no colouring, one font, the selection in the system's colours.
+    for (unsigned long margin = 0; margin < 5; ++margin)
+        send(SCI_SETMARGINWIDTHN, margin, 0);
+    send(SCI_SETMARGINLEFT, 0, 4);
+    send(SCI_SETMARGINRIGHT, 0, 4);
+    applyFont();
+    SendScintilla(SCI_SETSELFORE, 1UL, palette().color(QPalette::HighlightedText));
+    SendScintilla(SCI_SETSELBACK, 1UL, palette().color(QPalette::Highlight));
+    SendScintilla(SCI_SETCARETFORE, QColor(Qt::black));
+
+    // The horizontal scroll range follows the widest line shown so far, since measuring every
+    // line of a large text would take long.
+    send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // Keys a text box does not have: line duplicating, cutting, swapping and case changing,
+    // and Insert's overtype. Ctrl+Shift+Z redoes, as in Qt's own text boxes.
+    const auto keyDefinition = [](unsigned long key, unsigned long modifiers) { return key | modifiers << 16; };
+    for (const unsigned long key : {'D', 'L', 'T', 'U'}) {
+        send(SCI_CLEARCMDKEY, keyDefinition(key, SCMOD_CTRL));
+        send(SCI_CLEARCMDKEY, keyDefinition(key, SCMOD_CTRL | SCMOD_SHIFT));
+    }
+    send(SCI_CLEARCMDKEY, keyDefinition(SCK_INSERT, 0));
+    send(SCI_ASSIGNCMDKEY, keyDefinition('Z', SCMOD_CTRL | SCMOD_SHIFT), SCI_REDO);
+}
+
+void LargeTextBox::applyFont()
+{
+    // The engine takes sizes in points; the windows give their fonts in pixels.
+    const QFontInfo info(font());
+    const double points = info.pixelSize() * 72.0 / logicalDpiY();
+    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, info.family().toUtf8().constData());
+    send(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, std::lround(points * int(SC_FONT_SIZE_MULTIPLIER)));
+    // A negative weight is taken as Qt's own.
+    send(SCI_STYLESETWEIGHT, STYLE_DEFAULT, -long(info.weight()));
+    send(SCI_STYLESETITALIC, STYLE_DEFAULT, info.italic());
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, QColor(Qt::black));
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, QColor(Qt::white));
+    send(SCI_STYLECLEARALL);
+}
+
+// A new document for each text: the old one and its undo history go at once, and the new one
+// is made to the text's size, without the styling bytes a plain text box never uses.
+void LargeTextBox::replaceDocument(const QByteArray &bytes)
+{
+    m_settingText = true;
+    // The text arrives whole; no notice of the insertion is wanted, each would copy it.
+    const long mask = send(SCI_GETMODEVENTMASK);
+    send(SCI_SETMODEVENTMASK, 0);
+    // The library returns the document through its long result, as wide as a pointer here.
+    static_assert(sizeof(long) == sizeof(void *));
+    auto *document = reinterpret_cast<void *>(
+        send(SCI_CREATEDOCUMENT, bytes.size() + kRoomToType, SC_DOCUMENTOPTION_STYLES_NONE));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+    send(SCI_SETCODEPAGE, SC_CP_UTF8);
+    send(SCI_SETEOLMODE, SC_EOL_CRLF);
+    send(SCI_SETUNDOCOLLECTION, 0);
+    // Given with its length, the text keeps its NUL bytes; its line breaks stay as they are.
+    SendScintilla(SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
+    send(SCI_SETUNDOCOLLECTION, 1);
+    send(SCI_SETSCROLLWIDTH, 1);
+    send(SCI_SETMODEVENTMASK, mask);
+    m_settingText = false;
+}
+
+bool LargeTextBox::holds(const QByteArray &bytes) const
+{
+    if (send(SCI_GETLENGTH) != bytes.size())
+        return false;
+    const auto *held = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return std::memcmp(held, bytes.constData(), bytes.size()) == 0;
+}
+
+// The selected text as the engine copies it, but whole: the library's copy ends at a NUL byte.
+QByteArray LargeTextBox::selectedBytes() const
+{
+    const bool rectangular = send(SCI_SELECTIONISRECTANGLE) != 0;
+    std::vector<std::pair<long, long>> ranges;
+    for (unsigned long i = 0, n = send(SCI_GETSELECTIONS); i < n; ++i)
+        ranges.emplace_back(send(SCI_GETSELECTIONNSTART, i), send(SCI_GETSELECTIONNEND, i));
+    if (rectangular)
+        std::sort(ranges.begin(), ranges.end());
+    QByteArray bytes;
+    for (const auto &[start, end] : ranges) {
+        const auto *range = reinterpret_cast<const char *>(send(SCI_GETRANGEPOINTER, start, end - start));
+        bytes.append(range, end - start);
+        if (rectangular)
+            bytes.append("\r\n");
+    }
+    return bytes;
+}
+
+QByteArray LargeTextBox::fromMimeData(const QMimeData *source, bool &rectangular) const
+{
+    QByteArray bytes = QsciScintillaBase::fromMimeData(source, rectangular);
+    const QString text = source->text();
+    if (hasLoneSurrogate(text)) {
+        bool replaced = false;
+        bytes = toDocumentBytes(text, replaced);
+        // Told once the paste is done.
+        QMetaObject::invokeMethod(const_cast<LargeTextBox *>(this), &LargeTextBox::tellReplacedCharacters,
+                                  Qt::QueuedConnection);
+    }
+    return bytes;
+}
+
+QMimeData *LargeTextBox::toMimeData(const QByteArray &, bool rectangular) const
+{
+    return QsciScintillaBase::toMimeData(withLfBreaks(selectedBytes()), rectangular);
+}
+
+template <typename Handler>
+bool LargeTextBox::handleEvent(Handler handler)
+{
+    ++m_eventDepth;
+    const bool result = handler();
+    if (--m_eventDepth == 0 && m_edited)
+        emitChange();
+    return result;
+}
+
+bool LargeTextBox::event(QEvent *event)
+{
+    return handleEvent([&] { return QsciScintillaBase::event(event); });
+}
+
+bool LargeTextBox::viewportEvent(QEvent *event)
+{
+    return handleEvent([&] { return QsciScintillaBase::viewportEvent(event); });
+}
+
+void LargeTextBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        applyFont();
+    QsciScintillaBase::changeEvent(event);
+}
+
+// Tab moves on to the next control, as in the window's other text boxes.
+bool LargeTextBox::focusNextPrevChild(bool next)
+{
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+// Screen readers get the library's notice of each insertion and deletion. Without one the box
+// asks only for the notice that comes before, which costs nothing: the library works out
+// where each edit lies by counting the characters before it.
+void LargeTextBox::accessibilityActiveChanged(bool active)
+{
+    long mask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+    if (active)
+        mask |= SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
+    send(SCI_SETMODEVENTMASK, mask);
+}
+
+void LargeTextBox::onModified(int, int modificationType)
+{
+    if (m_settingText || !(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+        return;
+    m_edited = true;
+    // The engine must finish the edit before anyone may change the text again: the change is
+    // reported after the event that made it, or, for an edit from elsewhere (a context-menu
+    // item), from the event loop.
+    if (m_eventDepth == 0 && !m_changeQueued) {
+        m_changeQueued = true;
+        QMetaObject::invokeMethod(this, &LargeTextBox::emitChange, Qt::QueuedConnection);
+    }
+}
+
+void LargeTextBox::emitChange()
+{
+    m_changeQueued = false;
+    if (!std::exchange(m_edited, false))
+        return;
+    emit changed();
+}
+
+void LargeTextBox::tellReplacedCharacters()
+{
+    Dialogs::showMessage(this, tr("The text held characters that are not valid Unicode (unpaired "
+                                  "surrogates). Each of them was replaced by \u201C\uFFFD\u201D."));
+}
