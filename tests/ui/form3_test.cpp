@@ -172,6 +172,7 @@ private slots:
     void loadAndSaveKeepEveryByte_data();
     void loadAndSaveKeepEveryByte();
     void typedTextIsSavedAsUtf8();
+    void nulBytesAndEveryLineBreakSurvive();
     void editsAfterLoadAreUsed();
     void saveWithoutANameWritesNothing_data();
     void saveWithoutANameWritesNothing();
@@ -427,6 +428,23 @@ void Form3Test::typedTextIsSavedAsUtf8()
     QTest::sendKeyEvent(QTest::Click, txtFile, Qt::Key_Eacute, QStringLiteral(u"\u00E9"), Qt::NoModifier);
     save(QStringLiteral("typed.txt"));
     QCOMPARE(readFile(m_dir.filePath(QStringLiteral("typed.txt"))), QByteArray("caf\xC3\xA9\r\n"));
+}
+
+void Form3Test::nulBytesAndEveryLineBreakSurvive()
+{
+    const QString text = QStringLiteral("\0one\r\ntwo\0\0\rthree\nfour\r\n\n\r\0");
+    QCOMPARE(text.count(QChar(0)), 4);
+    txtFile->setText(text);
+    QCOMPARE(txtFile->text(), text);
+    QTest::mouseClick(Command1, Qt::LeftButton);
+    const QString encoded = TextCodec::encodeText(text);
+    QCOMPARE(txtFile->text(), encoded);
+    QTest::mouseClick(Command2, Qt::LeftButton);
+    const QString decoded = TextCodec::decodeText(encoded);
+    QCOMPARE(txtFile->text(), decoded);
+    QCOMPARE(decoded.count(QChar(0)), 4);
+    save(QStringLiteral("nul.txt"));
+    QCOMPARE(readFile(m_dir.filePath(QStringLiteral("nul.txt"))), decoded.toUtf8() + "\r\n");
 }
 
 // Save, Encode and Decode use the text as the user left it, not as it was loaded or set.

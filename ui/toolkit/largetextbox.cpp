@@ -2,8 +2,11 @@
 
 #include "ui/toolkit/dialogs.h"
 
-#include <QCoreApplication>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QFontInfo>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -19,57 +22,43 @@ namespace {
 // Room for typing beyond a text that was set, so the first keys do not move the whole buffer.
 constexpr long kRoomToType = 64 * 1024;
 
-bool hasLoneSurrogate(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return true;
-    }
-    return false;
-}
-
-QString withLoneSurrogatesReplaced(QStringView text)
-{
-    QString result = text.toString();
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        const QChar c = result[i];
-        if (c.isHighSurrogate() && i + 1 < result.size() && result[i + 1].isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            result[i] = QChar::ReplacementCharacter;
-    }
-    return result;
-}
-
-// The text as the engine holds it. `replaced` tells whether a lone surrogate had to be replaced.
+// The text as the engine holds it. UTF-8 has no form for a lone surrogate; the encoder puts
+// U+FFFD in its place, and `replaced` tells whether it had to.
 QByteArray toDocumentBytes(QStringView text, bool &replaced)
 {
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QByteArray bytes(encoder.requiredSpace(text.size()), Qt::Uninitialized);
     bytes.truncate(encoder.appendToBuffer(bytes.data(), text) - bytes.constData());
     replaced = encoder.hasError();
-    if (replaced)
-        bytes = withLoneSurrogatesReplaced(text).toUtf8();
     return bytes;
 }
 
-// Qt's clipboard text ends its lines in LF and the platform converts them; every line-break
-// form of the text is copied as one.
-QByteArray withLfBreaks(QByteArrayView bytes)
+// The text with each of its line breaks, CR LF, lone CR or lone LF, in the given form.
+QByteArray withLineBreaks(QByteArrayView bytes, QByteArrayView lineBreak)
 {
-    QByteArray result(bytes.size(), Qt::Uninitialized);
-    char *out = result.data();
+    QByteArray result;
+    result.reserve(bytes.size());
+    qsizetype start = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+        if (bytes[i] != '\r' && bytes[i] != '\n')
             continue;
-        *out++ = c == '\r' ? '\n' : c;
+        result.append(bytes.sliced(start, i - start)).append(lineBreak);
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
-    result.truncate(out - result.constData());
-    return result;
+    return result.append(bytes.sliced(start));
+}
+
+// Qt makes a widget's accessible interface when it is first shown, screen reader or not. The
+// library's own keeps a screen reader told of the cursor, but counts every character before the
+// cursor to do so, each time the view is updated: far into a large text that makes each key
+// slow. So the box has a plain editable-text interface until a screen reader comes.
+QAccessibleInterface *accessibleWithoutReader(const QString &className, QObject *object)
+{
+    if (QAccessible::isActive() || className != QLatin1StringView(LargeTextBox::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
 }
 
 } // namespace
@@ -77,10 +66,16 @@ QByteArray withLfBreaks(QByteArrayView bytes)
 LargeTextBox::LargeTextBox(QWidget *parent)
     : QsciScintillaBase(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleWithoutReader);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+
     configureView();
     replaceDocument({});
     QAccessible::installActivationObserver(this);
-    accessibilityActiveChanged(QAccessible::isActive());
+    askForEditNotices();
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int modificationType) { onModified(position, modificationType); });
@@ -141,6 +136,9 @@ void LargeTextBox::configureView()
     // The horizontal scroll range follows the widest line shown so far, since measuring every
     // line of a large text would take long.
     send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    // The layout of each line in view is kept: a line of millions of characters takes seconds
+    // to lay out again, and would be for every paint.
+    send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -222,23 +220,113 @@ QByteArray LargeTextBox::selectedBytes() const
     return bytes;
 }
 
+// The library's own paste and drop end the text at its first NUL byte; the box pastes itself,
+// and takes the drops that hold one.
+void LargeTextBox::paste(QClipboard::Mode mode)
+{
+    const QMimeData *source = QApplication::clipboard()->mimeData(mode);
+    if (!isReadOnly() && source && source->hasText())
+        replaceSelection(source->text());
+}
+
+// What is pasted or dropped ends its lines as the user types them.
+void LargeTextBox::replaceSelection(const QString &text)
+{
+    bool replaced = false;
+    const QByteArray bytes = withLineBreaks(toDocumentBytes(text, replaced), "\r\n");
+    send(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_REPLACESEL, "");
+    SendScintilla(SCI_ADDTEXT, uintptr_t(bytes.size()), bytes.constData());
+    send(SCI_ENDUNDOACTION);
+    send(SCI_SCROLLCARET);
+    if (replaced)
+        QMetaObject::invokeMethod(this, &LargeTextBox::tellReplacedCharacters, Qt::QueuedConnection);
+}
+
+// A drop the library takes: text without NUL bytes.
 QByteArray LargeTextBox::fromMimeData(const QMimeData *source, bool &rectangular) const
 {
-    QByteArray bytes = QsciScintillaBase::fromMimeData(source, rectangular);
-    const QString text = source->text();
-    if (hasLoneSurrogate(text)) {
-        bool replaced = false;
-        bytes = toDocumentBytes(text, replaced);
-        // Told once the paste is done.
+    QsciScintillaBase::fromMimeData(source, rectangular);
+    bool replaced = false;
+    const QByteArray bytes = toDocumentBytes(source->text(), replaced);
+    if (replaced)
         QMetaObject::invokeMethod(const_cast<LargeTextBox *>(this), &LargeTextBox::tellReplacedCharacters,
                                   Qt::QueuedConnection);
-    }
     return bytes;
 }
 
+// Qt's clipboard text ends its lines in LF, and the platform converts them.
 QMimeData *LargeTextBox::toMimeData(const QByteArray &, bool rectangular) const
 {
-    return QsciScintillaBase::toMimeData(withLfBreaks(selectedBytes()), rectangular);
+    return QsciScintillaBase::toMimeData(withLineBreaks(selectedBytes(), "\n"), rectangular);
+}
+
+void LargeTextBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Paste) {
+        paste(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    QsciScintillaBase::keyPressEvent(event);
+}
+
+void LargeTextBox::mousePressEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection where it is pressed, where the system has one.
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+        setFocus(Qt::MouseFocusReason);
+        send(SCI_SETEMPTYSELECTION, positionAt(event->position()));
+        paste(QClipboard::Selection);
+        return;
+    }
+    QsciScintillaBase::mousePressEvent(event);
+}
+
+void LargeTextBox::dropEvent(QDropEvent *event)
+{
+    const QMimeData *source = event->mimeData();
+    if (isReadOnly() || source->hasUrls() || !source->hasText() || !source->text().contains(QChar(0))) {
+        QsciScintillaBase::dropEvent(event);
+        return;
+    }
+    // Copied, even from this box: the text dragged away stays where it was.
+    QDragLeaveEvent leave;
+    QsciScintillaBase::dragLeaveEvent(&leave);
+    send(SCI_SETEMPTYSELECTION, positionAt(event->position()));
+    replaceSelection(source->text());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+// The menu of a plain text box, in place of the library's.
+void LargeTextBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    const bool writable = !isReadOnly();
+    const bool selected = send(SCI_GETSELECTIONEMPTY) == 0;
+    QMenu menu(this);
+    const auto addItem = [&](const QString &text, QKeySequence::StandardKey key, bool enabled, auto act) {
+        QAction *item = menu.addAction(text, this, act);
+        item->setShortcut(key);
+        item->setEnabled(enabled);
+    };
+    addItem(tr("&Undo"), QKeySequence::Undo, writable && send(SCI_CANUNDO), [this] { send(SCI_UNDO); });
+    addItem(tr("&Redo"), QKeySequence::Redo, writable && send(SCI_CANREDO), [this] { send(SCI_REDO); });
+    menu.addSeparator();
+    addItem(tr("Cu&t"), QKeySequence::Cut, writable && selected, [this] { send(SCI_CUT); });
+    addItem(tr("&Copy"), QKeySequence::Copy, selected, [this] { send(SCI_COPY); });
+    const QMimeData *clipboard = QApplication::clipboard()->mimeData();
+    addItem(tr("&Paste"), QKeySequence::Paste, writable && clipboard && clipboard->hasText(),
+            [this] { paste(QClipboard::Clipboard); });
+    addItem(tr("Delete"), QKeySequence::Delete, writable && selected, [this] { send(SCI_CLEAR); });
+    menu.addSeparator();
+    addItem(tr("Select All"), QKeySequence::SelectAll, send(SCI_GETLENGTH) > 0, [this] { send(SCI_SELECTALL); });
+    menu.exec(event->globalPos());
+}
+
+long LargeTextBox::positionAt(QPointF point) const
+{
+    return send(SCI_POSITIONFROMPOINT, std::lround(point.x()), std::lround(point.y()));
 }
 
 template <typename Handler>
@@ -274,15 +362,24 @@ bool LargeTextBox::focusNextPrevChild(bool next)
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
-// Screen readers get the library's notice of each insertion and deletion. Without one the box
-// asks only for the notice that comes before, which costs nothing: the library works out
-// where each edit lies by counting the characters before it.
-void LargeTextBox::accessibilityActiveChanged(bool active)
+// A screen reader gets the library's accessible interface, and its notice of each insertion
+// and deletion. Without one the box asks only for the notice that comes before an edit, which
+// costs nothing: the library works out where each edit lies by counting the characters before it.
+void LargeTextBox::askForEditNotices()
 {
     long mask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
-    if (active)
+    if (QAccessible::isActive())
         mask |= SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
     send(SCI_SETMODEVENTMASK, mask);
+}
+
+void LargeTextBox::accessibilityActiveChanged(bool active)
+{
+    askForEditNotices();
+    // The interface made before is made again, of the kind that fits.
+    if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(this);
+        accessible && (accessible->textInterface() != nullptr) != active)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
 }
 
 void LargeTextBox::onModified(int, int modificationType)
@@ -291,8 +388,8 @@ void LargeTextBox::onModified(int, int modificationType)
         return;
     m_edited = true;
     // The engine must finish the edit before anyone may change the text again: the change is
-    // reported after the event that made it, or, for an edit from elsewhere (a context-menu
-    // item), from the event loop.
+    // reported after the event that made it, or, for an edit from elsewhere (a screen reader's),
+    // from the event loop.
     if (m_eventDepth == 0 && !m_changeQueued) {
         m_changeQueued = true;
         QMetaObject::invokeMethod(this, &LargeTextBox::emitChange, Qt::QueuedConnection);

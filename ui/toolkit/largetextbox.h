@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QByteArray>
+#include <QClipboard>
 #include <QString>
 
 // A text box for whole text files. It keeps TextBox's contract (the exact text with CR, LF,
@@ -38,11 +39,17 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
     QMimeData *toMimeData(const QByteArray &text, bool rectangular) const override;
 
 private:
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    long positionAt(QPointF point) const;
+    void askForEditNotices();
     void accessibilityActiveChanged(bool active) override;
 
     void configureView();
@@ -50,6 +57,8 @@ private:
     void replaceDocument(const QByteArray &bytes);
     bool holds(const QByteArray &bytes) const;
     QByteArray selectedBytes() const;
+    void paste(QClipboard::Mode mode);
+    void replaceSelection(const QString &text);
 
     void onModified(int position, int modificationType);
     template <typename Handler>
