@@ -138,6 +138,9 @@ void TextBoxTest::setTextReadsBackExactly_data()
     addRows("byte-order mark first", QStringLiteral("\ufeffone\ufefftwo"));
     addRows("surrogate pair", QStringLiteral("smile \U0001F600!"));
     addRows("escapes and accents", QStringLiteral("^J~S \u00e9\u00df\"|"));
+    // The large box hands its text to the engine in pieces of 256 Ki UTF-16 units.
+    const QString lines = QStringLiteral("0123456789abcd\r\n").repeated(256 * 1024 / 16 - 1);
+    addRows("a surrogate pair across pieces", lines + QString(15, u'a') + QStringLiteral("\U0001F600b\r\n"));
 }
 
 void TextBoxTest::setTextReadsBackExactly()
@@ -244,6 +247,9 @@ void TextBoxTest::changedOnlyForDifferentText_data()
     addRows("other text", QStringLiteral("abc"), QStringLiteral("abd"), 1);
     addRows("only a line break differs", QStringLiteral("a\r\nb"), QStringLiteral("a\nb"), 1);
     addRows("cleared", QStringLiteral("abc"), QString(), 1);
+    const QString longText = QStringLiteral("0123456789abcd\r\n").repeated(300 * 1024 / 16);
+    addRows("same long text", longText, longText, 0);
+    addRows("long text, the last character differs", longText + u'x', longText + u'y', 1);
 }
 
 void TextBoxTest::changedOnlyForDifferentText()

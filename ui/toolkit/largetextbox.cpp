@@ -22,14 +22,47 @@ namespace {
 // Room for typing beyond a text that was set, so the first keys do not move the whole buffer.
 constexpr long kRoomToType = 64 * 1024;
 
-// The text as the engine holds it. UTF-8 has no form for a lone surrogate; the encoder puts
-// U+FFFD in its place, and `replaced` tells whether it had to.
-QByteArray toDocumentBytes(QStringView text, bool &replaced)
+// The size of the text in UTF-8; a lone surrogate, which becomes U+FFFD, counts a byte short.
+qsizetype utf8Size(QStringView text)
 {
+    qsizetype size = text.size();
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        size += (unit >= 0x80) + (unit >= 0x800 && !QChar::isSurrogate(unit));
+    }
+    return size;
+}
+
+// Hands the text to `take` in UTF-8 a piece at a time, so that no copy of the whole is made;
+// `take` may end the walk by returning false. UTF-8 has no form for a lone surrogate: the
+// encoder puts U+FFFD in its place, and `replaced` tells whether it had to.
+template <typename Take>
+bool forEachUtf8Piece(QStringView text, bool &replaced, Take take)
+{
+    constexpr qsizetype kPieceUnits = 256 * 1024;
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QByteArray bytes(encoder.requiredSpace(text.size()), Qt::Uninitialized);
-    bytes.truncate(encoder.appendToBuffer(bytes.data(), text) - bytes.constData());
+    QByteArray piece(encoder.requiredSpace(std::min(kPieceUnits, text.size())), Qt::Uninitialized);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype units = std::min(kPieceUnits, text.size() - start);
+        if (start + units < text.size() && text[start + units - 1].isHighSurrogate())
+            --units; // a surrogate pair stays whole
+        const char *end = encoder.appendToBuffer(piece.data(), text.sliced(start, units));
+        if (!take(QByteArrayView(piece.constData(), end - piece.constData())))
+            return false;
+        start += units;
+    }
     replaced = encoder.hasError();
+    return true;
+}
+
+QByteArray toUtf8(QStringView text, bool &replaced)
+{
+    QByteArray bytes;
+    bytes.reserve(utf8Size(text));
+    forEachUtf8Piece(text, replaced, [&bytes](QByteArrayView piece) {
+        bytes.append(piece);
+        return true;
+    });
     return bytes;
 }
 
@@ -101,12 +134,9 @@ QString LargeTextBox::text() const
 
 void LargeTextBox::setText(const QString &text)
 {
-    bool replaced = false;
-    const QByteArray bytes = toDocumentBytes(text, replaced);
-    if (holds(bytes))
+    if (holds(text))
         return;
-    replaceDocument(bytes);
-    if (replaced)
+    if (replaceDocument(text))
         QMetaObject::invokeMethod(this, &LargeTextBox::tellReplacedCharacters, Qt::QueuedConnection);
     emit changed();
 }
@@ -136,9 +166,6 @@ void LargeTextBox::configureView()
     // The horizontal scroll range follows the widest line shown so far, since measuring every
     // line of a large text would take long.
     send(SCI_SETSCROLLWIDTHTRACKING, 1);
-    // The layout of each line in view is kept: a line of millions of characters takes seconds
-    // to lay out again, and would be for every paint.
-    send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -169,36 +196,47 @@ void LargeTextBox::applyFont()
 }
 
 // A new document for each text: the old one and its undo history go at once, and the new one
-// is made to the text's size, without the styling bytes a plain text box never uses.
-void LargeTextBox::replaceDocument(const QByteArray &bytes)
+// is made to the text's size, without the styling bytes a plain text box never uses. Tells
+// whether a lone surrogate had to be replaced.
+bool LargeTextBox::replaceDocument(QStringView text)
 {
-    m_settingText = true;
-    // The text arrives whole; no notice of the insertion is wanted, each would copy it.
+    // The text arrives whole: no notice of the insertion is wanted, which would copy it, nor any
+    // change but the one setText() raises.
     const long mask = send(SCI_GETMODEVENTMASK);
     send(SCI_SETMODEVENTMASK, 0);
     // The library returns the document through its long result, as wide as a pointer here.
     static_assert(sizeof(long) == sizeof(void *));
     auto *document = reinterpret_cast<void *>(
-        send(SCI_CREATEDOCUMENT, bytes.size() + kRoomToType, SC_DOCUMENTOPTION_STYLES_NONE));
+        send(SCI_CREATEDOCUMENT, utf8Size(text) + kRoomToType, SC_DOCUMENTOPTION_STYLES_NONE));
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
     send(SCI_SETCODEPAGE, SC_CP_UTF8);
     send(SCI_SETEOLMODE, SC_EOL_CRLF);
     send(SCI_SETUNDOCOLLECTION, 0);
-    // Given with its length, the text keeps its NUL bytes; its line breaks stay as they are.
-    SendScintilla(SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
+    // Given with their lengths, the pieces keep their NUL bytes; line breaks stay as they are.
+    bool replaced = false;
+    forEachUtf8Piece(text, replaced, [this](QByteArrayView piece) {
+        SendScintilla(SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data());
+        return true;
+    });
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_SETSCROLLWIDTH, 1);
     send(SCI_SETMODEVENTMASK, mask);
-    m_settingText = false;
+    return replaced;
 }
 
-bool LargeTextBox::holds(const QByteArray &bytes) const
+bool LargeTextBox::holds(QStringView text) const
 {
-    if (send(SCI_GETLENGTH) != bytes.size())
+    const long length = send(SCI_GETLENGTH);
+    if (length != utf8Size(text))
         return false;
     const auto *held = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return std::memcmp(held, bytes.constData(), bytes.size()) == 0;
+    bool replaced = false;
+    return forEachUtf8Piece(text, replaced, [&held](QByteArrayView piece) {
+        const bool same = std::memcmp(held, piece.data(), piece.size()) == 0;
+        held += piece.size();
+        return same;
+    });
 }
 
 // The selected text as the engine copies it, but whole: the library's copy ends at a NUL byte.
@@ -233,7 +271,7 @@ void LargeTextBox::paste(QClipboard::Mode mode)
 void LargeTextBox::replaceSelection(const QString &text)
 {
     bool replaced = false;
-    const QByteArray bytes = withLineBreaks(toDocumentBytes(text, replaced), "\r\n");
+    const QByteArray bytes = withLineBreaks(toUtf8(text, replaced), "\r\n");
     send(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_REPLACESEL, "");
     SendScintilla(SCI_ADDTEXT, uintptr_t(bytes.size()), bytes.constData());
@@ -248,7 +286,7 @@ QByteArray LargeTextBox::fromMimeData(const QMimeData *source, bool &rectangular
 {
     QsciScintillaBase::fromMimeData(source, rectangular);
     bool replaced = false;
-    const QByteArray bytes = toDocumentBytes(source->text(), replaced);
+    const QByteArray bytes = toUtf8(source->text(), replaced);
     if (replaced)
         QMetaObject::invokeMethod(const_cast<LargeTextBox *>(this), &LargeTextBox::tellReplacedCharacters,
                                   Qt::QueuedConnection);
@@ -349,6 +387,21 @@ bool LargeTextBox::viewportEvent(QEvent *event)
     return handleEvent([&] { return QsciScintillaBase::viewportEvent(event); });
 }
 
+// While the box is shown, the layout of each line in view is kept: a line of millions of
+// characters takes seconds to lay out, and would be laid out for every paint. A hidden box
+// keeps none, which frees their memory while the text-file window works on a large text.
+void LargeTextBox::showEvent(QShowEvent *event)
+{
+    send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    QsciScintillaBase::showEvent(event);
+}
+
+void LargeTextBox::hideEvent(QHideEvent *event)
+{
+    send(SCI_SETLAYOUTCACHE, SC_CACHE_NONE);
+    QsciScintillaBase::hideEvent(event);
+}
+
 void LargeTextBox::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
@@ -384,7 +437,7 @@ void LargeTextBox::accessibilityActiveChanged(bool active)
 
 void LargeTextBox::onModified(int, int modificationType)
 {
-    if (m_settingText || !(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+    if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
     m_edited = true;
     // The engine must finish the edit before anyone may change the text again: the change is

@@ -37,6 +37,8 @@ signals:
 protected:
     bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -54,8 +56,8 @@ private:
 
     void configureView();
     void applyFont();
-    void replaceDocument(const QByteArray &bytes);
-    bool holds(const QByteArray &bytes) const;
+    bool replaceDocument(QStringView text);
+    bool holds(QStringView text) const;
     QByteArray selectedBytes() const;
     void paste(QClipboard::Mode mode);
     void replaceSelection(const QString &text);
@@ -71,5 +73,4 @@ private:
     int m_eventDepth = 0;
     bool m_edited = false;
     bool m_changeQueued = false;
-    bool m_settingText = false;
 };
