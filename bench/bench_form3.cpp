@@ -29,7 +29,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <malloc.h>
 #include <unistd.h>
