@@ -12,8 +12,8 @@
         <translation>Dekodieren</translation>
     </message>
     <message>
-        <source>File</source>
-        <translation>Datei</translation>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
     </message>
 </context>
 <context>
@@ -139,6 +139,13 @@
     </message>
 </context>
 <context>
+    <name>Dialogs</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>The Murmelot(Normal Encode/Decode)</source>
@@ -157,32 +164,48 @@
         <translation>Kopiere die neue Nachricht von hier und füge sie ein, wo du willst.</translation>
     </message>
     <message>
-        <source>Exit</source>
-        <translation>Beenden</translation>
+        <source>Background picture</source>
+        <translation>Hintergrundbild</translation>
     </message>
     <message>
-        <source>Tools</source>
-        <translation>Extras</translation>
+        <source>Message to encode or decode</source>
+        <translation>Nachricht zum Kodieren oder Dekodieren</translation>
     </message>
     <message>
-        <source>Encode .txt Files</source>
-        <translation>.txt-Dateien kodieren</translation>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
     </message>
     <message>
-        <source>View</source>
-        <translation>Ansicht</translation>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
-        <source>Message Log</source>
-        <translation>Nachrichtenprotokoll</translation>
+        <source>&amp;Tools</source>
+        <translation>E&amp;xtras</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
+        <source>&amp;Encode .txt Files</source>
+        <translation>.txt-Dateien &amp;kodieren</translation>
     </message>
     <message>
-        <source>How to use Murmelot</source>
-        <translation>So benutzt du Murmelot</translation>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Message Log</source>
+        <translation>&amp;Nachrichtenprotokoll</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;How to use Murmelot</source>
+        <translation>&amp;So benutzt du Murmelot</translation>
+    </message>
+    <message>
+        <source>The Murmelot</source>
+        <translation>The Murmelot</translation>
     </message>
 </context>
 <context>
@@ -203,6 +226,14 @@
         <source>Back to Murmelot</source>
         <translation>Zurück zu Murmelot</translation>
     </message>
+    <message>
+        <source>Decoded messages</source>
+        <translation>Dekodierte Nachrichten</translation>
+    </message>
+    <message>
+        <source>Encoded messages</source>
+        <translation>Kodierte Nachrichten</translation>
+    </message>
 </context>
 <context>
     <name>Form3</name>
@@ -213,20 +244,6 @@
     <message>
         <source>Please wait while I encode/decode your .txt file. Thank you.</source>
         <translation>Bitte warte, während ich deine .txt-Datei kodiere/dekodiere. Danke.</translation>
-    </message>
-    <message>
-        <source>Back to Normal
-Messages</source>
-        <translation>Zurück zu den
-Nachrichten</translation>
-    </message>
-    <message>
-        <source>Load</source>
-        <translation>Laden</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
     </message>
     <message>
         <source>You don&apos;t have any text to encode.</source>
@@ -256,6 +273,26 @@ Möchtest du sie ersetzen?</translation>
         <translation>Es kann nur eine Datei auf einmal geladen werden. Diese wurden nicht geladen:
 %1</translation>
     </message>
+    <message>
+        <source>Text file</source>
+        <translation>Textdatei</translation>
+    </message>
+    <message>
+        <source>Back to Normal Messages</source>
+        <translation>Zurück zu den Nachrichten</translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation>&amp;Laden</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>A name without a folder is saved in %1</source>
+        <translation>Ein Name ohne Ordner wird in %1 gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>Form4</name>
@@ -266,6 +303,10 @@ Möchtest du sie ersetzen?</translation>
     <message>
         <source>You can&apos;t edit the help text!</source>
         <translation>Den Hilfetext kannst du nicht ändern!</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>

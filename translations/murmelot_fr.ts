@@ -12,8 +12,8 @@
         <translation>Décoder</translation>
     </message>
     <message>
-        <source>File</source>
-        <translation>Fichier</translation>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
     </message>
 </context>
 <context>
@@ -139,6 +139,13 @@
     </message>
 </context>
 <context>
+    <name>Dialogs</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>The Murmelot(Normal Encode/Decode)</source>
@@ -157,32 +164,48 @@
         <translation>Copie le nouveau message d&apos;ici pour le coller où tu veux.</translation>
     </message>
     <message>
-        <source>Exit</source>
-        <translation>Quitter</translation>
+        <source>Background picture</source>
+        <translation>Image de fond</translation>
     </message>
     <message>
-        <source>Tools</source>
-        <translation>Outils</translation>
+        <source>Message to encode or decode</source>
+        <translation>Message à encoder ou à décoder</translation>
     </message>
     <message>
-        <source>Encode .txt Files</source>
-        <translation>Encoder des fichiers .txt</translation>
+        <source>Result</source>
+        <translation>Résultat</translation>
     </message>
     <message>
-        <source>View</source>
-        <translation>Affichage</translation>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
     </message>
     <message>
-        <source>Message Log</source>
-        <translation>Journal des messages</translation>
+        <source>&amp;Tools</source>
+        <translation>&amp;Outils</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>Aide</translation>
+        <source>&amp;Encode .txt Files</source>
+        <translation>&amp;Encoder des fichiers .txt</translation>
     </message>
     <message>
-        <source>How to use Murmelot</source>
-        <translation>Comment utiliser Murmelot</translation>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;Message Log</source>
+        <translation>&amp;Journal des messages</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;ide</translation>
+    </message>
+    <message>
+        <source>&amp;How to use Murmelot</source>
+        <translation>&amp;Comment utiliser Murmelot</translation>
+    </message>
+    <message>
+        <source>The Murmelot</source>
+        <translation>The Murmelot</translation>
     </message>
 </context>
 <context>
@@ -203,6 +226,14 @@
         <source>Back to Murmelot</source>
         <translation>Retour à Murmelot</translation>
     </message>
+    <message>
+        <source>Decoded messages</source>
+        <translation>Messages décodés</translation>
+    </message>
+    <message>
+        <source>Encoded messages</source>
+        <translation>Messages encodés</translation>
+    </message>
 </context>
 <context>
     <name>Form3</name>
@@ -213,20 +244,6 @@
     <message>
         <source>Please wait while I encode/decode your .txt file. Thank you.</source>
         <translation>Patiente un instant, j&apos;encode/décode ton fichier .txt. Merci.</translation>
-    </message>
-    <message>
-        <source>Back to Normal
-Messages</source>
-        <translation>Retour aux
-messages</translation>
-    </message>
-    <message>
-        <source>Load</source>
-        <translation>Charger</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Enregistrer</translation>
     </message>
     <message>
         <source>You don&apos;t have any text to encode.</source>
@@ -256,6 +273,26 @@ Veux-tu le remplacer&#xa0;?</translation>
         <translation>Un seul fichier peut être chargé à la fois. Ceux-ci n&apos;ont pas été chargés&#xa0;:
 %1</translation>
     </message>
+    <message>
+        <source>Text file</source>
+        <translation>Fichier texte</translation>
+    </message>
+    <message>
+        <source>Back to Normal Messages</source>
+        <translation>Retour aux messages</translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation>&amp;Charger</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>A name without a folder is saved in %1</source>
+        <translation>Un nom sans dossier est enregistré dans %1</translation>
+    </message>
 </context>
 <context>
     <name>Form4</name>
@@ -266,6 +303,10 @@ Veux-tu le remplacer&#xa0;?</translation>
     <message>
         <source>You can&apos;t edit the help text!</source>
         <translation>Tu ne peux pas modifier le texte d&apos;aide&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
     </message>
 </context>
 <context>
