@@ -5,7 +5,7 @@
 set -euo pipefail
 
 # Qt's Linguist tools build the catalogues; Qt's own catalogues translate its standard dialogs.
-build=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core
+build=(build-essential cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core
        qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 # The end-to-end test: an X server, a window manager, input events, clipboard and screenshots,
 # and the locales it starts the program in; qt6ct gives the program a dark palette, as a desktop

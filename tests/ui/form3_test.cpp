@@ -4,7 +4,7 @@
 #include "tests/ui/menu.h"
 #include "ui/main/form1.h"
 #include "ui/textfile/form3.h"
-#include "ui/toolkit/textbox.h"
+#include "ui/toolkit/largetextbox.h"
 
 #include "dialoganswer.h"
 
@@ -172,6 +172,7 @@ private slots:
     void failedLoadKeepsTheText();
     void loadAndSaveKeepEveryByte();
     void typedTextIsSavedAsUtf8();
+    void nulBytesAndEveryLineBreakSurvive();
     void editsAfterLoadAreUsed();
     void saveWithoutANameWritesNothing_data();
     void saveWithoutANameWritesNothing();
@@ -209,7 +210,7 @@ private:
     QTemporaryDir m_home;
     QPointer<QWidget> m_mainWindow;
     QPointer<Form3> m_form3;
-    TextBox *txtFile = nullptr;
+    LargeTextBox *txtFile = nullptr;
     QLabel *Label1 = nullptr;
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;
@@ -229,7 +230,7 @@ void Form3Test::init()
     QVERIFY(QDir::setCurrent(m_dir.path()));
     m_mainWindow = new QWidget;
     m_form3 = new Form3(m_mainWindow);
-    txtFile = m_form3->findChild<TextBox *>(QStringLiteral("txtFile"));
+    txtFile = m_form3->findChild<LargeTextBox *>(QStringLiteral("txtFile"));
     Label1 = m_form3->findChild<QLabel *>(QStringLiteral("Label1"));
     Command1 = m_form3->findChild<QPushButton *>(QStringLiteral("Command1"));
     Command2 = m_form3->findChild<QPushButton *>(QStringLiteral("Command2"));
@@ -433,6 +434,23 @@ void Form3Test::typedTextIsSavedAsUtf8()
     QTest::sendKeyEvent(QTest::Click, txtFile, Qt::Key_Eacute, QStringLiteral(u"\u00E9"), Qt::NoModifier);
     save(m_dir.filePath(QStringLiteral("typed.txt")));
     QCOMPARE(readFile(m_dir.filePath(QStringLiteral("typed.txt"))), QByteArray("caf\xC3\xA9\r\n"));
+}
+
+void Form3Test::nulBytesAndEveryLineBreakSurvive()
+{
+    const QString text = QStringLiteral("\0one\r\ntwo\0\0\rthree\nfour\r\n\n\r\0");
+    QCOMPARE(text.count(QChar(0)), 4);
+    txtFile->setText(text);
+    QCOMPARE(txtFile->text(), text);
+    QTest::mouseClick(Command1, Qt::LeftButton);
+    const QString encoded = TextCodec::encodeText(text);
+    QCOMPARE(txtFile->text(), encoded);
+    QTest::mouseClick(Command2, Qt::LeftButton);
+    const QString decoded = TextCodec::decodeText(encoded);
+    QCOMPARE(txtFile->text(), decoded);
+    QCOMPARE(decoded.count(QChar(0)), 4);
+    save(QStringLiteral("nul.txt"));
+    QCOMPARE(readFile(m_dir.filePath(QStringLiteral("nul.txt"))), decoded.toUtf8() + "\r\n");
 }
 
 // Save, Encode and Decode use the text as the user left it, not as it was loaded or set.
@@ -646,7 +664,7 @@ void Form3Test::waitNoticeIsPaintedBeforeTheWork()
     // screen must show the notice by then, since nothing paints while the work runs.
     int redWhenDone = -1;
     bool hiddenWhenDone = false;
-    const auto connection = connect(txtFile, &TextBox::changed, this, [&] {
+    const auto connection = connect(txtFile, &LargeTextBox::changed, this, [&] {
         hiddenWhenDone = txtFile->isHidden();
         redWhenDone = redPixels(m_form3, notice);
     });
@@ -762,7 +780,7 @@ void Form3Test::mainWindowKeepsOneTextFileWindow()
     QCOMPARE(textFileWindows().size(), 1);
     Form3 *form3 = textFileWindows().constFirst();
     QTRY_VERIFY(form3->isVisible());
-    auto *text = form3->findChild<TextBox *>(QStringLiteral("txtFile"));
+    auto *text = form3->findChild<LargeTextBox *>(QStringLiteral("txtFile"));
     QTest::keyClicks(text, QStringLiteral("work in progress"));
     QTest::mouseClick(form3->findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
     QVERIFY(form3->isHidden());

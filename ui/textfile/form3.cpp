@@ -5,7 +5,7 @@
 #include "ui/toolkit/commandbutton.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/dialogs.h"
-#include "ui/toolkit/textbox.h"
+#include "ui/toolkit/largetextbox.h"
 #include "ui/toolkit/window.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ Form3::Form3(QWidget *mainWindow)
     Label1 = Controls::place(Controls::centredLabel(tr("Please wait while I encode/decode your .txt file. Thank you."), client), "Label1", 720, 1320, 3855, 1215);
     Label1->setFont(Window::sansSerifFont(kWaitNoticePoints));
     Controls::setTextColour(Label1, Qt::red);
-    txtFile = Controls::place(new TextBox(client, TextBox::ScrollBars::Both), "txtFile", 240, 120, 4935, 3855);
+    txtFile = Controls::place(new LargeTextBox(client), "txtFile", 240, 120, 4935, 3855);
     txtFile->setAccessibleName(tr("Text file"));
     Controls::showOnlyWhileHidden(Label1, txtFile);
     Command1 = Controls::place(new CommandButton(Captions::encode(), client), "Command1", 240, 4200, 1455, 495);

@@ -8,13 +8,13 @@
 #include <functional>
 
 class CommandButton;
+class LargeTextBox;
 class QAction;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
 class QMenu;
-class TextBox;
 
 // The text-file window: a whole text file is loaded into `txtFile`, encoded or decoded in
 // place, and saved again. While a file is loaded or saved, or a text transformed, the text area is
@@ -53,7 +53,7 @@ private:
     void hideWaitNotice();
 
     QLabel *Label1;           // the wait notice, under the text area
-    TextBox *txtFile;         // the text of the file
+    LargeTextBox *txtFile;    // the text of the file
     CommandButton *Command1;  // Encode
     CommandButton *Command2;  // Decode
     CommandButton *Command3;  // Back

@@ -1,0 +1,314 @@
+// What the large text box adds to the text-box contract that the shared text-box tests check:
+// the clipboard with NUL bytes, the keys of a text box, text the engine cannot hold, the look
+// of a plain text box and screen readers. The contract itself is in textbox_test.cpp.
+
+#include "tests/ui/dialoganswer.h"
+#include "ui/toolkit/largetextbox.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest/qtestevent.h>
+
+namespace {
+
+const QChar kNul(0);
+
+QString withNuls(const char16_t *text)
+{
+    return QString::fromUtf16(text).replace(u'0', kNul);
+}
+
+} // namespace
+
+class LargeTextBoxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void keyboardEditing_data();
+    void keyboardEditing();
+    void tabMovesToTheNextControl();
+    void contextMenuEdits_data();
+    void contextMenuEdits();
+    void editFromElsewhereRaisesAChange();
+    void droppedTextKeepsItsNulBytes();
+    void loneSurrogateIsReplacedAndTold_data();
+    void loneSurrogateIsReplacedAndTold();
+    void looksLikeAPlainTextBox();
+    void screenReadersReadTheText();
+
+private:
+    QWidget *m_window = nullptr;
+    LargeTextBox *m_box = nullptr;
+    QLineEdit *m_next = nullptr;
+};
+
+void LargeTextBoxTest::init()
+{
+    m_window = new QWidget;
+    auto *layout = new QVBoxLayout(m_window);
+    m_box = new LargeTextBox;
+    m_next = new QLineEdit;
+    layout->addWidget(m_box);
+    layout->addWidget(m_next);
+    m_window->resize(300, 240);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QApplication::clipboard()->clear();
+}
+
+void LargeTextBoxTest::cleanup()
+{
+    delete m_window;
+}
+
+void LargeTextBoxTest::keyboardEditing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("expected");
+    // What the clipboard holds afterwards; a null string for nothing.
+    QTest::addColumn<QString>("clipboard");
+
+    const auto keys = [](std::initializer_list<QKeyCombination> combinations) {
+        QTestEventList list;
+        for (const QKeyCombination combination : combinations)
+            list.addKeyClick(combination.key(), combination.keyboardModifiers());
+        return list;
+    };
+    const Qt::KeyboardModifier ctrl = Qt::ControlModifier;
+    const QKeyCombination selectAll(ctrl, Qt::Key_A);
+    const QKeyCombination copy(ctrl, Qt::Key_C);
+    const QKeyCombination cut(ctrl, Qt::Key_X);
+    const QKeyCombination paste(ctrl, Qt::Key_V);
+    const QKeyCombination toEnd(ctrl, Qt::Key_End);
+    QTestEventList typedAndTakenBack = keys({toEnd});
+    typedAndTakenBack.addKeyClicks(QStringLiteral("cd"));
+    typedAndTakenBack.addKeyClick(Qt::Key_Z, ctrl);
+    QTestEventList redoneWithCtrlY = typedAndTakenBack;
+    redoneWithCtrlY.addKeyClick(Qt::Key_Y, ctrl);
+    QTestEventList redoneWithCtrlShiftZ = typedAndTakenBack;
+    redoneWithCtrlShiftZ.addKeyClick(Qt::Key_Z, ctrl | Qt::ShiftModifier);
+
+    // The clipboard takes the text whole, NUL bytes included, with its line breaks as Qt's LF;
+    // pasted back, they become typed breaks.
+    const QString mixed = withNuls(u"a0b\r\nc\rd\ne0");
+    QTest::newRow("Ctrl+A, Delete") << mixed << keys({selectAll, Qt::Key_Delete}) << QString() << QString();
+    QTest::newRow("Ctrl+A, Ctrl+C, Ctrl+End, Ctrl+V")
+        << mixed << keys({selectAll, copy, toEnd, paste}) << mixed + withNuls(u"a0b\r\nc\r\nd\r\ne0")
+        << withNuls(u"a0b\nc\nd\ne0");
+    QTest::newRow("Ctrl+A, Ctrl+X") << mixed << keys({selectAll, cut}) << QString() << withNuls(u"a0b\nc\nd\ne0");
+    QTest::newRow("copy of a part") << withNuls(u"x0y\rz") << keys({Qt::Key_Right, Qt::ShiftModifier | Qt::Key_End, copy})
+                                    << withNuls(u"x0y\rz") << withNuls(u"0y");
+    QTest::newRow("Ctrl+Z takes back what was typed") << QStringLiteral("ab") << typedAndTakenBack
+                                                      << QStringLiteral("ab") << QString();
+    QTest::newRow("Ctrl+Y redoes it") << QStringLiteral("ab") << redoneWithCtrlY << QStringLiteral("abcd")
+                                      << QString();
+    QTest::newRow("Ctrl+Shift+Z redoes it") << QStringLiteral("ab") << redoneWithCtrlShiftZ
+                                            << QStringLiteral("abcd") << QString();
+    QTest::newRow("a text set is not taken back") << QStringLiteral("ab") << keys({ctrl | Qt::Key_Z})
+                                                  << QStringLiteral("ab") << QString();
+    // Editor keys a text box does not have.
+    QTest::newRow("Ctrl+D does not duplicate the line") << QStringLiteral("ab") << keys({ctrl | Qt::Key_D})
+                                                        << QStringLiteral("ab") << QString();
+    QTest::newRow("Ctrl+L does not cut the line") << QStringLiteral("ab") << keys({ctrl | Qt::Key_L})
+                                                  << QStringLiteral("ab") << QString();
+    QTest::newRow("Ctrl+U does not lower the case") << QStringLiteral("AB") << keys({selectAll, ctrl | Qt::Key_U})
+                                                    << QStringLiteral("AB") << QString();
+    QTestEventList overtype = keys({Qt::Key_Insert});
+    overtype.addKeyClicks(QStringLiteral("x"));
+    QTest::newRow("Insert does not overtype") << QStringLiteral("ab") << overtype << QStringLiteral("xab") << QString();
+}
+
+void LargeTextBoxTest::keyboardEditing()
+{
+    QFETCH(QString, text);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, expected);
+    QFETCH(QString, clipboard);
+
+    m_box->setText(text);
+    keys.simulate(m_box);
+    QCOMPARE(m_box->text(), expected);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
+}
+
+void LargeTextBoxTest::tabMovesToTheNextControl()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_box->setText(QStringLiteral("text"));
+    m_box->setFocus();
+    QTest::keyClick(m_box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_next);
+    QCOMPARE(m_box->text(), QStringLiteral("text"));
+}
+
+void LargeTextBoxTest::contextMenuEdits_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Paste") << QStringLiteral("Paste") << withNuls(u"a0\r\n0cx");
+    QTest::newRow("Delete") << QStringLiteral("Delete") << QStringLiteral("cx");
+    QTest::newRow("Undo") << QStringLiteral("Undo") << QStringLiteral("abc");
+}
+
+void LargeTextBoxTest::contextMenuEdits()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, expected);
+    // Something typed to take back, and "ab" selected.
+    m_box->setText(QStringLiteral("abc"));
+    QTest::keyClick(m_box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(m_box, Qt::Key_X);
+    QTest::keyClick(m_box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(m_box, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(m_box, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::clipboard()->setText(withNuls(u"a0\n0"));
+    QSignalSpy changes(m_box, &LargeTextBox::changed);
+
+    // The menu waits for a choice; the choice is made from a timer.
+    bool chosen = false;
+    QTimer chooser;
+    connect(&chooser, &QTimer::timeout, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || chosen)
+            return;
+        chosen = true;
+        for (QAction *action : menu->actions())
+            if (action->text().remove(u'&') == item && action->isEnabled())
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        if (menu->isVisible())
+            menu->close();
+    });
+    chooser.start(10);
+    const QPoint inText(10, 8);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inText, m_box->viewport()->mapToGlobal(inText));
+    QApplication::sendEvent(m_box->viewport(), &event);
+    QVERIFY(chosen);
+    QCOMPARE(m_box->text(), expected);
+    QCOMPARE(changes.count(), 1);
+}
+
+// An edit that comes from elsewhere than the box's own events, a screen reader's say, is
+// reported from the event loop, once the engine has finished with it.
+void LargeTextBoxTest::editFromElsewhereRaisesAChange()
+{
+    m_box->setText(QStringLiteral("abc"));
+    QSignalSpy changes(m_box, &LargeTextBox::changed);
+    int length = -1;
+    connect(m_box, &LargeTextBox::changed, this, [&] { length = int(m_box->text().size()); });
+    m_box->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(1), "d");
+    m_box->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(1), "e");
+    QCOMPARE(changes.count(), 0);
+    QTRY_COMPARE(changes.count(), 1);
+    QCOMPARE(length, 5);
+}
+
+void LargeTextBoxTest::droppedTextKeepsItsNulBytes()
+{
+    m_box->setText(QStringLiteral("ab"));
+    QMimeData data;
+    data.setText(withNuls(u"x0\ny"));
+    const QPoint atStart(2, 8);
+    QDragEnterEvent enter(atStart, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(m_box->viewport(), &enter);
+    QDropEvent drop(atStart, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(m_box->viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(m_box->text(), withNuls(u"x0\r\nyab"));
+}
+
+void LargeTextBoxTest::loneSurrogateIsReplacedAndTold_data()
+{
+    QTest::addColumn<bool>("paste");
+    QTest::newRow("pasted") << true;
+    QTest::newRow("set") << false;
+}
+
+void LargeTextBoxTest::loneSurrogateIsReplacedAndTold()
+{
+    QFETCH(bool, paste);
+    // The engine holds UTF-8, which has no form for half a surrogate pair.
+    const QString broken = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b\U0001F600c") + QChar(0xDC00);
+    const QString kept = QStringLiteral("a\uFFFDb\U0001F600c\uFFFD");
+    QString told;
+    DialogAnswer<QMessageBox> message([&](QMessageBox *box) {
+        told = box->text();
+        box->accept();
+    });
+    if (paste) {
+        QApplication::clipboard()->setText(broken);
+        QTest::keyClick(m_box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        m_box->setText(broken);
+    }
+    QCOMPARE(m_box->text(), kept);
+    QTRY_VERIFY(message.answered());
+    QVERIFY2(told.contains(u'\uFFFD'), qPrintable(told));
+}
+
+void LargeTextBoxTest::looksLikeAPlainTextBox()
+{
+    m_box->setText(QStringLiteral("Hello"));
+    QApplication::processEvents();
+    const QImage image = m_box->viewport()->grab().toImage();
+    int firstDarkColumn = image.width();
+    int darkPixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            // Black text on white, antialiased in greys: no colouring anywhere.
+            QVERIFY2(qAbs(colour.red() - colour.green()) < 8 && qAbs(colour.green() - colour.blue()) < 8,
+                     qPrintable(QStringLiteral("%1 at %2, %3").arg(colour.name()).arg(x).arg(y)));
+            if (colour.lightness() < 100) {
+                ++darkPixels;
+                firstDarkColumn = std::min(firstDarkColumn, x);
+            }
+        }
+    }
+    QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), QColor(Qt::white));
+    QVERIFY(darkPixels > 20);
+    // No margin for line numbers or symbols before the text.
+    QVERIFY2(firstDarkColumn < 8, qPrintable(QString::number(firstDarkColumn)));
+    QCOMPARE(m_box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(m_box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+void LargeTextBoxTest::screenReadersReadTheText()
+{
+    const QString text = withNuls(u"Line one\r\nline 0 two\rthree");
+    m_box->setText(text);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_box);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+
+    // With a screen reader the box gives its text too.
+    QAccessible::setActive(true);
+    if (!QAccessible::isActive())
+        QSKIP("this platform has no accessibility to turn on");
+    accessible = QAccessible::queryAccessibleInterface(m_box);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QAccessibleTextInterface *reader = accessible->textInterface();
+    QVERIFY(reader);
+    QCOMPARE(reader->characterCount(), text.size());
+    QCOMPARE(reader->text(0, reader->characterCount()), text);
+    QAccessible::setActive(false);
+}
+
+QTEST_MAIN(LargeTextBoxTest)
+#include "largetextbox_test.moc"
