@@ -317,6 +317,41 @@ Möchtest du sie ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>LargeTextBox</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>Wieder&amp;herstellen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Einf&amp;ügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>The text held characters that are not valid Unicode (unpaired surrogates). Each of them was replaced by “�”.</source>
+        <translation>Der Text enthielt Zeichen, die kein gültiges Unicode sind (ungepaarte Surrogate). Jedes davon wurde durch „�“ ersetzt.</translation>
+    </message>
+</context>
+<context>
     <name>TextFile</name>
     <message>
         <source>The file %1 could not be opened.

@@ -317,6 +317,41 @@ Veux-tu le remplacer&#xa0;?</translation>
     </message>
 </context>
 <context>
+    <name>LargeTextBox</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>Cop&amp;ier</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Co&amp;ller</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>The text held characters that are not valid Unicode (unpaired surrogates). Each of them was replaced by “�”.</source>
+        <translation>Le texte contenait des caractères Unicode non valides (substituts UTF-16 isolés). Chacun d&apos;eux a été remplacé par «&#xa0;�&#xa0;».</translation>
+    </message>
+</context>
+<context>
     <name>TextFile</name>
     <message>
         <source>The file %1 could not be opened.

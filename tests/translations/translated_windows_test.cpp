@@ -7,6 +7,7 @@
 #include "ui/log/form2.h"
 #include "ui/main/form1.h"
 #include "ui/textfile/form3.h"
+#include "ui/toolkit/largetextbox.h"
 #include "ui/toolkit/textbox.h"
 
 #include <QApplication>
@@ -300,7 +301,7 @@ void TranslatedWindowsTest::textsFitTheirControls()
         if (!screenshots.isEmpty()) {
             save(window, window->objectName());
             // The wait notice shows only while the text area is hidden.
-            if (auto *text = window->findChild<TextBox *>("txtFile")) {
+            if (auto *text = window->findChild<LargeTextBox *>("txtFile")) {
                 text->hide();
                 save(window, window->objectName() + QStringLiteral("-wait"));
                 text->show();

@@ -459,6 +459,6 @@ void LargeTextBox::emitChange()
 
 void LargeTextBox::tellReplacedCharacters()
 {
-    Dialogs::showMessage(this, tr("The text held characters that are not valid Unicode (unpaired "
+    Dialogs::showNotice(this, tr("The text held characters that are not valid Unicode (unpaired "
                                   "surrogates). Each of them was replaced by \u201C\uFFFD\u201D."));
 }
