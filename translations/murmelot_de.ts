@@ -12,8 +12,8 @@
         <translation>Dekodieren</translation>
     </message>
     <message>
-        <source>File</source>
-        <translation>Datei</translation>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
     </message>
 </context>
 <context>
@@ -139,6 +139,13 @@
     </message>
 </context>
 <context>
+    <name>Dialogs</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>The Murmelot(Normal Encode/Decode)</source>
@@ -157,32 +164,48 @@
         <translation>Kopiere die neue Nachricht von hier und füge sie ein, wo du willst.</translation>
     </message>
     <message>
-        <source>Exit</source>
-        <translation>Beenden</translation>
+        <source>Background picture</source>
+        <translation>Hintergrundbild</translation>
     </message>
     <message>
-        <source>Tools</source>
-        <translation>Extras</translation>
+        <source>Message to encode or decode</source>
+        <translation>Nachricht zum Kodieren oder Dekodieren</translation>
     </message>
     <message>
-        <source>Encode .txt Files</source>
-        <translation>.txt-Dateien kodieren</translation>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
     </message>
     <message>
-        <source>View</source>
-        <translation>Ansicht</translation>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
-        <source>Message Log</source>
-        <translation>Nachrichtenprotokoll</translation>
+        <source>&amp;Tools</source>
+        <translation>E&amp;xtras</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
+        <source>&amp;Encode .txt Files</source>
+        <translation>.txt-Dateien &amp;kodieren</translation>
     </message>
     <message>
-        <source>How to use Murmelot</source>
-        <translation>So benutzt du Murmelot</translation>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Message Log</source>
+        <translation>&amp;Nachrichtenprotokoll</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;How to use Murmelot</source>
+        <translation>&amp;So benutzt du Murmelot</translation>
+    </message>
+    <message>
+        <source>The Murmelot</source>
+        <translation>The Murmelot</translation>
     </message>
 </context>
 <context>
@@ -203,6 +226,14 @@
         <source>Back to Murmelot</source>
         <translation>Zurück zu Murmelot</translation>
     </message>
+    <message>
+        <source>Decoded messages</source>
+        <translation>Dekodierte Nachrichten</translation>
+    </message>
+    <message>
+        <source>Encoded messages</source>
+        <translation>Kodierte Nachrichten</translation>
+    </message>
 </context>
 <context>
     <name>Form3</name>
@@ -213,20 +244,6 @@
     <message>
         <source>Please wait while I encode/decode your .txt file. Thank you.</source>
         <translation>Bitte warte, während ich deine .txt-Datei kodiere/dekodiere. Danke.</translation>
-    </message>
-    <message>
-        <source>Back to Normal
-Messages</source>
-        <translation>Zurück zu den
-Nachrichten</translation>
-    </message>
-    <message>
-        <source>Load</source>
-        <translation>Laden</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
     </message>
     <message>
         <source>You don&apos;t have any text to encode.</source>
@@ -256,6 +273,26 @@ Möchtest du sie ersetzen?</translation>
         <translation>Es kann nur eine Datei auf einmal geladen werden. Diese wurden nicht geladen:
 %1</translation>
     </message>
+    <message>
+        <source>Text file</source>
+        <translation>Textdatei</translation>
+    </message>
+    <message>
+        <source>Back to Normal Messages</source>
+        <translation>Zurück zu den Nachrichten</translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation>&amp;Laden</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>A name without a folder is saved in %1</source>
+        <translation>Ein Name ohne Ordner wird in %1 gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>Form4</name>
@@ -267,12 +304,51 @@ Möchtest du sie ersetzen?</translation>
         <source>You can&apos;t edit the help text!</source>
         <translation>Den Hilfetext kannst du nicht ändern!</translation>
     </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
 </context>
 <context>
     <name>HelpText</name>
     <message>
         <source>The Murmelot is very easy to use.  If you just want to encode and decode short sentences to use in chatrooms then you type/paste a message in the top box and then click encode or decode. Then you can copy and paste the new message.  While the Murmelot is running it will keep a message log which contains any messages you encode/decode.  The log can be opened from the view menu.  If you have a text file you want to encode you can run the text file encoder/decoder from the tools menu.  When you get there you click File, Load and pick the .txt file you want to encode. Then click encode towards the bottom of the screen. If you encode/decode a text file that you want to keep, you can save it from the file menu.  That&apos;s about all there is to the Murmelot.  New features are currently under developement.</source>
         <translation>The Murmelot ist ganz einfach zu bedienen. Wenn du nur kurze Sätze für Chatrooms kodieren und dekodieren willst, tippst du eine Nachricht in das obere Feld (oder fügst sie dort ein) und klickst dann auf Kodieren oder Dekodieren. Danach kannst du die neue Nachricht kopieren und einfügen. Solange Murmelot läuft, führt es ein Nachrichtenprotokoll mit allen Nachrichten, die du kodierst oder dekodierst. Das Protokoll öffnest du über das Menü Ansicht. Wenn du eine Textdatei kodieren willst, startest du den Textdatei-Kodierer über das Menü Extras. Dort klickst du auf Datei, Laden und wählst die .txt-Datei aus, die du kodieren willst. Dann klickst du unten im Fenster auf Kodieren. Wenn du eine kodierte oder dekodierte Textdatei behalten willst, kannst du sie über das Menü Datei speichern. Das ist eigentlich schon alles, was es zu The Murmelot zu wissen gibt. Neue Funktionen sind gerade in Arbeit.</translation>
+    </message>
+</context>
+<context>
+    <name>LargeTextBox</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>Wieder&amp;herstellen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Einf&amp;ügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>The text held characters that are not valid Unicode (unpaired surrogates). Each of them was replaced by “�”.</source>
+        <translation>Der Text enthielt Zeichen, die kein gültiges Unicode sind (ungepaarte Surrogate). Jedes davon wurde durch „�“ ersetzt.</translation>
     </message>
 </context>
 <context>

@@ -12,8 +12,8 @@
         <translation>Décoder</translation>
     </message>
     <message>
-        <source>File</source>
-        <translation>Fichier</translation>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
     </message>
 </context>
 <context>
@@ -139,6 +139,13 @@
     </message>
 </context>
 <context>
+    <name>Dialogs</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>The Murmelot(Normal Encode/Decode)</source>
@@ -157,32 +164,48 @@
         <translation>Copie le nouveau message d&apos;ici pour le coller où tu veux.</translation>
     </message>
     <message>
-        <source>Exit</source>
-        <translation>Quitter</translation>
+        <source>Background picture</source>
+        <translation>Image de fond</translation>
     </message>
     <message>
-        <source>Tools</source>
-        <translation>Outils</translation>
+        <source>Message to encode or decode</source>
+        <translation>Message à encoder ou à décoder</translation>
     </message>
     <message>
-        <source>Encode .txt Files</source>
-        <translation>Encoder des fichiers .txt</translation>
+        <source>Result</source>
+        <translation>Résultat</translation>
     </message>
     <message>
-        <source>View</source>
-        <translation>Affichage</translation>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
     </message>
     <message>
-        <source>Message Log</source>
-        <translation>Journal des messages</translation>
+        <source>&amp;Tools</source>
+        <translation>&amp;Outils</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>Aide</translation>
+        <source>&amp;Encode .txt Files</source>
+        <translation>&amp;Encoder des fichiers .txt</translation>
     </message>
     <message>
-        <source>How to use Murmelot</source>
-        <translation>Comment utiliser Murmelot</translation>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;Message Log</source>
+        <translation>&amp;Journal des messages</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;ide</translation>
+    </message>
+    <message>
+        <source>&amp;How to use Murmelot</source>
+        <translation>&amp;Comment utiliser Murmelot</translation>
+    </message>
+    <message>
+        <source>The Murmelot</source>
+        <translation>The Murmelot</translation>
     </message>
 </context>
 <context>
@@ -203,6 +226,14 @@
         <source>Back to Murmelot</source>
         <translation>Retour à Murmelot</translation>
     </message>
+    <message>
+        <source>Decoded messages</source>
+        <translation>Messages décodés</translation>
+    </message>
+    <message>
+        <source>Encoded messages</source>
+        <translation>Messages encodés</translation>
+    </message>
 </context>
 <context>
     <name>Form3</name>
@@ -213,20 +244,6 @@
     <message>
         <source>Please wait while I encode/decode your .txt file. Thank you.</source>
         <translation>Patiente un instant, j&apos;encode/décode ton fichier .txt. Merci.</translation>
-    </message>
-    <message>
-        <source>Back to Normal
-Messages</source>
-        <translation>Retour aux
-messages</translation>
-    </message>
-    <message>
-        <source>Load</source>
-        <translation>Charger</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Enregistrer</translation>
     </message>
     <message>
         <source>You don&apos;t have any text to encode.</source>
@@ -256,6 +273,26 @@ Veux-tu le remplacer&#xa0;?</translation>
         <translation>Un seul fichier peut être chargé à la fois. Ceux-ci n&apos;ont pas été chargés&#xa0;:
 %1</translation>
     </message>
+    <message>
+        <source>Text file</source>
+        <translation>Fichier texte</translation>
+    </message>
+    <message>
+        <source>Back to Normal Messages</source>
+        <translation>Retour aux messages</translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation>&amp;Charger</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>A name without a folder is saved in %1</source>
+        <translation>Un nom sans dossier est enregistré dans %1</translation>
+    </message>
 </context>
 <context>
     <name>Form4</name>
@@ -267,12 +304,51 @@ Veux-tu le remplacer&#xa0;?</translation>
         <source>You can&apos;t edit the help text!</source>
         <translation>Tu ne peux pas modifier le texte d&apos;aide&#xa0;!</translation>
     </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
 </context>
 <context>
     <name>HelpText</name>
     <message>
         <source>The Murmelot is very easy to use.  If you just want to encode and decode short sentences to use in chatrooms then you type/paste a message in the top box and then click encode or decode. Then you can copy and paste the new message.  While the Murmelot is running it will keep a message log which contains any messages you encode/decode.  The log can be opened from the view menu.  If you have a text file you want to encode you can run the text file encoder/decoder from the tools menu.  When you get there you click File, Load and pick the .txt file you want to encode. Then click encode towards the bottom of the screen. If you encode/decode a text file that you want to keep, you can save it from the file menu.  That&apos;s about all there is to the Murmelot.  New features are currently under developement.</source>
         <translation>The Murmelot est très simple à utiliser. Si tu veux juste encoder et décoder de courtes phrases pour les salons de discussion, tape ou colle un message dans la case du haut, puis clique sur Encoder ou Décoder. Tu peux ensuite copier et coller le nouveau message. Tant que Murmelot est ouvert, il tient un journal de tous les messages que tu encodes ou décodes. Tu peux ouvrir ce journal depuis le menu Affichage. Si tu veux encoder un fichier texte, lance l&apos;encodeur/décodeur de fichiers texte depuis le menu Outils. Une fois dans la fenêtre, clique sur Fichier, Charger et choisis le fichier .txt à encoder. Clique ensuite sur Encoder, en bas de la fenêtre. Si tu encodes ou décodes un fichier texte que tu veux garder, tu peux l&apos;enregistrer depuis le menu Fichier. Voilà, c&apos;est à peu près tout ce qu&apos;il faut savoir sur The Murmelot. De nouvelles fonctions sont en préparation.</translation>
+    </message>
+</context>
+<context>
+    <name>LargeTextBox</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>Cop&amp;ier</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Co&amp;ller</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>The text held characters that are not valid Unicode (unpaired surrogates). Each of them was replaced by “�”.</source>
+        <translation>Le texte contenait des caractères Unicode non valides (substituts UTF-16 isolés). Chacun d&apos;eux a été remplacé par «&#xa0;�&#xa0;».</translation>
     </message>
 </context>
 <context>

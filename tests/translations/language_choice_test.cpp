@@ -73,9 +73,9 @@ void LanguageChoiceTest::languageFromEnvironment()
     QCOMPARE(lines.size(), 4);
 
     const QHash<QString, QStringList> shown = {
-        {QString(), {QStringLiteral("Load"), QStringLiteral("Cancel")}},
-        {QStringLiteral("de"), {QStringLiteral("Laden"), QStringLiteral("Abbrechen")}},
-        {QStringLiteral("fr"), {QStringLiteral("Charger"), QStringLiteral("Annuler")}},
+        {QString(), {QStringLiteral("Encode"), QStringLiteral("Cancel")}},
+        {QStringLiteral("de"), {QStringLiteral("Kodieren"), QStringLiteral("Abbrechen")}},
+        {QStringLiteral("fr"), {QStringLiteral("Encoder"), QStringLiteral("Annuler")}},
     };
     QCOMPARE(lines.at(0), language);
     QCOMPARE(lines.mid(1, 2), shown.value(language));

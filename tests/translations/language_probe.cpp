@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QString language = Translations::install();
-    const QString lines = language + u'\n' + QCoreApplication::translate("Form3", "Load") + u'\n'
+    const QString lines = language + u'\n' + QCoreApplication::translate("Captions", "Encode") + u'\n'
         + QCoreApplication::translate("QPlatformTheme", "Cancel") + u'\n';
     const QByteArray utf8 = lines.toUtf8();
     return std::fwrite(utf8.constData(), 1, utf8.size(), stdout) == std::size_t(utf8.size()) ? 0 : 1;

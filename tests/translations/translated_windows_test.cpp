@@ -7,6 +7,7 @@
 #include "ui/log/form2.h"
 #include "ui/main/form1.h"
 #include "ui/textfile/form3.h"
+#include "ui/toolkit/largetextbox.h"
 #include "ui/toolkit/textbox.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ struct Texts
     QString logCaption;
     QString back;
     QString textFileCaption;
+    QString textFileBack;
+    QStringList textFileItems;
     QString nothingToEncode;
     QString cancel; // Qt's own text, from its catalogue
     QString helpCaption;
@@ -54,12 +57,14 @@ const Texts kEnglish = {
     QStringLiteral("Decode"),
     QStringLiteral("Type the message you want to encode/decode here"),
     QStringLiteral("This Is Where the New Sentence Will Be"),
-    {QStringLiteral("File"), QStringLiteral("Tools"), QStringLiteral("View"), QStringLiteral("Help")},
-    {QStringLiteral("Exit"), QStringLiteral("Encode .txt Files"), QStringLiteral("Message Log"),
-     QStringLiteral("How to use Murmelot")},
+    {QStringLiteral("&File"), QStringLiteral("&Tools"), QStringLiteral("&View"), QStringLiteral("&Help")},
+    {QStringLiteral("E&xit"), QStringLiteral("&Encode .txt Files"), QStringLiteral("&Message Log"),
+     QStringLiteral("&How to use Murmelot")},
     QStringLiteral("Encoded/Decoded Messages"),
     QStringLiteral("Back to Murmelot"),
     QStringLiteral("Text File Murmelot"),
+    QStringLiteral("Back to Normal Messages"),
+    {QStringLiteral("&Load"), QStringLiteral("&Save")},
     QStringLiteral("You don't have any text to encode."),
     QStringLiteral("Cancel"),
     QStringLiteral("Murmelot Help"),
@@ -74,12 +79,14 @@ const Texts kGerman = {
     QStringLiteral("Dekodieren"),
     QStringLiteral("Gib hier die Nachricht ein, die du kodieren/dekodieren willst"),
     QStringLiteral("Hier erscheint der neue Satz"),
-    {QStringLiteral("Datei"), QStringLiteral("Extras"), QStringLiteral("Ansicht"), QStringLiteral("Hilfe")},
-    {QStringLiteral("Beenden"), QStringLiteral(".txt-Dateien kodieren"), QStringLiteral("Nachrichtenprotokoll"),
-     QStringLiteral("So benutzt du Murmelot")},
+    {QStringLiteral("&Datei"), QStringLiteral("E&xtras"), QStringLiteral("&Ansicht"), QStringLiteral("&Hilfe")},
+    {QStringLiteral("&Beenden"), QStringLiteral(".txt-Dateien &kodieren"), QStringLiteral("&Nachrichtenprotokoll"),
+     QStringLiteral("&So benutzt du Murmelot")},
     QStringLiteral("Kodierte/dekodierte Nachrichten"),
     QStringLiteral("Zurück zu Murmelot"),
     QStringLiteral("Murmelot für Textdateien"),
+    QStringLiteral("Zurück zu den Nachrichten"),
+    {QStringLiteral("&Laden"), QStringLiteral("&Speichern")},
     QStringLiteral("Du hast keinen Text zum Kodieren."),
     QStringLiteral("Abbrechen"),
     QStringLiteral("Murmelot-Hilfe"),
@@ -94,12 +101,14 @@ const Texts kFrench = {
     QStringLiteral("Décoder"),
     QStringLiteral("Tape ici le message que tu veux encoder/décoder"),
     QStringLiteral("La nouvelle phrase apparaîtra ici"),
-    {QStringLiteral("Fichier"), QStringLiteral("Outils"), QStringLiteral("Affichage"), QStringLiteral("Aide")},
-    {QStringLiteral("Quitter"), QStringLiteral("Encoder des fichiers .txt"), QStringLiteral("Journal des messages"),
-     QStringLiteral("Comment utiliser Murmelot")},
+    {QStringLiteral("&Fichier"), QStringLiteral("&Outils"), QStringLiteral("&Affichage"), QStringLiteral("A&ide")},
+    {QStringLiteral("&Quitter"), QStringLiteral("&Encoder des fichiers .txt"), QStringLiteral("&Journal des messages"),
+     QStringLiteral("&Comment utiliser Murmelot")},
     QStringLiteral("Messages encodés/décodés"),
     QStringLiteral("Retour à Murmelot"),
     QStringLiteral("Murmelot pour fichiers texte"),
+    QStringLiteral("Retour aux messages"),
+    {QStringLiteral("&Charger"), QStringLiteral("&Enregistrer")},
     QStringLiteral("Tu n'as aucun texte à encoder."),
     QStringLiteral("Annuler"),
     QStringLiteral("Aide de Murmelot"),
@@ -224,6 +233,9 @@ void TranslatedWindowsTest::textFileWindowAndDialogs()
     QTRY_VERIFY(form3->isVisible());
     QCOMPARE(form3->windowTitle(), texts.textFileCaption);
     QCOMPARE(form3->findChild<QMenu *>("mnuFile")->title(), texts.menuTitles.at(0));
+    QCOMPARE(form3->findChild<QAction *>("mnuLoadItem")->text(), texts.textFileItems.at(0));
+    QCOMPARE(form3->findChild<QAction *>("mnuSaveItem")->text(), texts.textFileItems.at(1));
+    QCOMPARE(form3->findChild<QPushButton *>("Command3")->text(), texts.textFileBack);
 
     QString caption;
     QString message;
@@ -289,7 +301,7 @@ void TranslatedWindowsTest::textsFitTheirControls()
         if (!screenshots.isEmpty()) {
             save(window, window->objectName());
             // The wait notice shows only while the text area is hidden.
-            if (auto *text = window->findChild<TextBox *>("txtFile")) {
+            if (auto *text = window->findChild<LargeTextBox *>("txtFile")) {
                 text->hide();
                 save(window, window->objectName() + QStringLiteral("-wait"));
                 text->show();
@@ -322,9 +334,10 @@ void TranslatedWindowsTest::mnemonicsAreUniqueInEachMenu()
         for (QWidget *menu : menus) {
             QList<QKeySequence> seen;
             for (const QAction *item : menu->actions()) {
+                // Every menu and item has a mnemonic in English; a translation must keep one.
                 const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
-                if (mnemonic.isEmpty())
-                    continue;
+                QVERIFY2(!mnemonic.isEmpty(),
+                         qPrintable(QStringLiteral("no mnemonic in ") + item->text() + QStringLiteral(" of ") + menu->objectName()));
                 QVERIFY2(!seen.contains(mnemonic),
                          qPrintable(QStringLiteral("mnemonic of ") + item->text() + QStringLiteral(" used twice in ") + menu->objectName()));
                 seen += mnemonic;

@@ -449,7 +449,7 @@ void Form3Test::nulBytesAndEveryLineBreakSurvive()
     const QString decoded = TextCodec::decodeText(encoded);
     QCOMPARE(txtFile->text(), decoded);
     QCOMPARE(decoded.count(QChar(0)), 4);
-    save(QStringLiteral("nul.txt"));
+    save(m_dir.filePath(QStringLiteral("nul.txt")));
     QCOMPARE(readFile(m_dir.filePath(QStringLiteral("nul.txt"))), decoded.toUtf8() + "\r\n");
 }
 
@@ -693,7 +693,7 @@ void Form3Test::loadShowsThatTheProgramIsBusy()
     bool hiddenWhenLoaded = false;
     int redWhenLoaded = -1;
     Qt::CursorShape cursorWhenLoaded = Qt::ArrowCursor;
-    const auto connection = connect(txtFile, &TextBox::changed, this, [&] {
+    const auto connection = connect(txtFile, &LargeTextBox::changed, this, [&] {
         hiddenWhenLoaded = txtFile->isHidden();
         redWhenLoaded = redPixels(m_form3, notice);
         if (const QCursor *cursor = QApplication::overrideCursor())
@@ -865,7 +865,7 @@ void Form3Test::filesNamedOnTheCommandLineOpenAfterTheIntro()
     DialogAnswer<QMessageBox> others(noteAndPress(&shown, QMessageBox::Ok));
     QVERIFY(endIntro(form1));
     QTRY_VERIFY(textFileWindow() && textFileWindow()->isVisible());
-    QCOMPARE(textFileWindow()->findChild<TextBox *>(QStringLiteral("txtFile"))->text(), QStringLiteral("Quay\r\nZoo\r\n"));
+    QCOMPARE(textFileWindow()->findChild<LargeTextBox *>(QStringLiteral("txtFile"))->text(), QStringLiteral("Quay\r\nZoo\r\n"));
     QTRY_VERIFY(others.answered());
     QVERIFY2(shown.text.contains(QDir::toNativeSeparators(second)) && !shown.text.contains(QDir::toNativeSeparators(first)),
              qPrintable(shown.text));

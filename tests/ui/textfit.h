@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/toolkit/commandbutton.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -7,7 +9,8 @@
 #include <QWidget>
 
 // Whether a label's or push button's text shows whole within the control at its design size: a
-// label wraps its words within its box, a button shows its lines as they are, inside its frame.
+// label wraps its words within its box, a button shows its lines as they are, inside its frame,
+// unless it is a command button set to wrap its words there too.
 // Empty when the text fits; otherwise what it needs, for a test's failure message.
 inline QString textOverflow(const QWidget *control)
 {
@@ -25,7 +28,10 @@ inline QString textOverflow(const QWidget *control)
         const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
         const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
         room = button->size() - QSize(2 * margin, 2 * frame);
-        needed = metrics.boundingRect(QRect(), Qt::TextShowMnemonic, text).size();
+        const auto *command = qobject_cast<const CommandButton *>(button);
+        needed = command && command->wordWrap()
+                     ? metrics.boundingRect(QRect(QPoint(), room), Qt::TextWordWrap | Qt::TextShowMnemonic, text).size()
+                     : metrics.boundingRect(QRect(), Qt::TextShowMnemonic, text).size();
     } else {
         return QStringLiteral("%1 is neither a label nor a push button").arg(control->objectName());
     }

@@ -3,6 +3,7 @@
 #include "tests/ui/menu.h"
 #include "tests/ui/scrollbar.h"
 #include "ui/main/form1.h"
+#include "ui/toolkit/largetextbox.h"
 #include "ui/toolkit/textbox.h"
 
 #include <QAbstractScrollArea>
@@ -289,7 +290,7 @@ void WindowsTest::waitNoticeIsAnnouncedOnlyWhenSeen()
 {
     QWidget *form3 = open(QStringLiteral("Form3"));
     auto *notice = form3->findChild<QLabel *>(QStringLiteral("Label1"));
-    auto *text = form3->findChild<TextBox *>(QStringLiteral("txtFile"));
+    auto *text = form3->findChild<LargeTextBox *>(QStringLiteral("txtFile"));
     auto *encode = form3->findChild<QPushButton *>(QStringLiteral("Command1"));
     QVERIFY(notice && text && encode);
     QCOMPARE(accessibleName(text), QStringLiteral("Text file"));
@@ -448,7 +449,7 @@ void WindowsTest::returnAndEnterPressFocusedButton()
     QVERIFY(shown);
     auto *pushButton = shown->findChild<QPushButton *>(button);
     QVERIFY(pushButton);
-    if (auto *text = shown->findChild<TextBox *>(QStringLiteral("txtFile")))
+    if (auto *text = shown->findChild<LargeTextBox *>(QStringLiteral("txtFile")))
         text->setText(QStringLiteral("plain"));
     QSignalSpy clicks(pushButton, &QPushButton::clicked);
     pushButton->setFocus(Qt::TabFocusReason);
@@ -545,7 +546,7 @@ void WindowsTest::scrollBarsAreReadable()
         encode(QStringLiteral("A message long enough to be wider than the list it is logged in"));
     QWidget *shown = open(windowName);
     QVERIFY(shown);
-    if (auto *text = shown->findChild<TextBox *>(QStringLiteral("txtFile")))
+    if (auto *text = shown->findChild<LargeTextBox *>(QStringLiteral("txtFile")))
         text->setText(QStringLiteral("%1\r\n").arg(QString(200, u'x')).repeated(40));
 
     int bars = 0;
