@@ -18,12 +18,12 @@ constexpr qsizetype kLength = 16 * 1024 * 1024;
 
 QString prose()
 {
-    const QStringList words = QStringLiteral(
-        "the of and a to in he was that it his her you with as had she not at but for on "
-        "said him be my they all so by have this what from were one which me we is there "
-        "would when no could been their up out if them into then very more about time door "
-        "quite little house garden morning Elizabeth Darcy window letter evening question")
-                                  .split(u' ');
+    const QStringList words =
+        QStringLiteral("the of and a to in he was that it his her you with as had she not at but for on "
+                       "said him be my they all so by have this what from were one which me we is there "
+                       "would when no could been their up out if them into then very more about time door "
+                       "quite little house garden morning Elizabeth Darcy window letter evening question")
+            .split(u' ');
     std::mt19937 random(42);
     std::uniform_int_distribution<qsizetype> word(0, words.size() - 1);
     std::uniform_int_distribution<int> percent(0, 99);

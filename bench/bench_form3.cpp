@@ -57,8 +57,7 @@ struct Shape
 
 const Shape kShapes[] = {
     {"64 MiB of 10-character lines", 64 * kMiB, "wordlist\r\n"},
-    {"64 MiB of 80-character lines",
-     64 * kMiB,
+    {"64 MiB of 80-character lines", 64 * kMiB,
      "The letter came on a grey morning in early spring; nobody read the small print\r\n"},
     {"one 16 MiB line", 16 * kMiB, "Quentin kept the garden door open for the cat. "},
     {"16 MiB of NUL bytes", 16 * kMiB, QByteArray(1, '\0')},

@@ -155,8 +155,8 @@ static_assert(Rules::markerCount(kImages[2]) == 1 && Rules::imagesDistinct(kImag
 static_assert(Rules::messageEscapeValid(2) && Rules::messageEscapeValid(3)
                   && kMessageEscapes[1][0] != kMessageEscapes[2][0] && kMessageEscapes[0][0] == 0,
               "message escapes: a distinct rare mark and a capital, for positions 2 and 3 only");
-static_assert(Rules::textEscapeValid(2) && Rules::textEscapeValid(3)
-                  && kTextEscapes[1] != kTextEscapes[2] && kTextEscapes[0] == 0,
+static_assert(Rules::textEscapeValid(2) && Rules::textEscapeValid(3) && kTextEscapes[1] != kTextEscapes[2]
+                  && kTextEscapes[0] == 0,
               "text escapes: distinct rare marks, for positions 2 and 3 only");
 static_assert(Rules::isRareMark(kQuoteSubstitute), "the quote substitute must be a rare mark");
 // Nothing encodes to the missing image of position 3, so a plain escape mark of position 2

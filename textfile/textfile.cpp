@@ -34,10 +34,9 @@ constexpr QChar kLf = u'\n';
 // Windows-1252 differs from Latin-1 only in 0x80 to 0x9F. Its five undefined bytes (0x81, 0x8D,
 // 0x8F, 0x90, 0x9D) keep the Latin-1 control characters, so every byte value reads and writes back.
 constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 constexpr std::array<char16_t, 256> makeWindows1252()
@@ -312,8 +311,7 @@ void appendLines(QByteArrayView bytes, Encoding encoding, bool closeLastLine, QS
     // character in UTF-8 and Windows-1252, so their lone CRs are counted before decoding; a
     // UTF-16 or UTF-32 text has at most one lone CR per two bytes.
     const bool eightBit = !isWide(encoding);
-    const qsizetype maxLoneCrs =
-        eightBit ? countLoneCrs(bytes, '\r', '\n') : maxDecodedSize(bytes.size(), encoding);
+    const qsizetype maxLoneCrs = eightBit ? countLoneCrs(bytes, '\r', '\n') : maxDecodedSize(bytes.size(), encoding);
     const qsizetype start = text.size();
     text.resize(start + maxDecodedSize(bytes.size(), encoding) + maxLoneCrs + 2);
     QChar *const begin = text.data() + start;
@@ -741,8 +739,8 @@ void EncodingScan::feed(Candidate &candidate, QByteArrayView bytes)
 }
 
 TextReader::TextReader(Encoding encoding)
-    : m_encoding(encoding)
-    , m_markLeft(byteOrderMark(encoding).size())
+    : m_encoding(encoding),
+      m_markLeft(byteOrderMark(encoding).size())
 {
 }
 
@@ -895,9 +893,8 @@ StreamResult transformFile(QIODevice &in, QIODevice &out, const CyclicTransform 
         result = {};
         saveEncoding = Encoding::Utf8;
     }
-    pass(saveEncoding, [&](const QByteArray &bytes) {
-        return writeFully(out, bytes) || failed(Failure::Write, out.errorString());
-    });
+    pass(saveEncoding,
+         [&](const QByteArray &bytes) { return writeFully(out, bytes) || failed(Failure::Write, out.errorString()); });
     return result;
 }
 

@@ -98,7 +98,7 @@ private:
     void start();
     static void feed(Candidate &candidate, QByteArrayView bytes);
 
-    QByteArray m_start; // the first bytes, until they tell which byte-order mark they begin with
+    QByteArray m_start;                  // the first bytes, until they tell which byte-order mark they begin with
     std::vector<Candidate> m_candidates; // in detectEncoding()'s order of preference
 };
 

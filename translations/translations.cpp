@@ -81,7 +81,8 @@ QStringList userLanguages()
 QStringList availableLanguages()
 {
     QStringList languages;
-    const QStringList files = QDir(kCatalogueFolder).entryList({kCataloguePrefix + QStringLiteral("*.qm")}, QDir::Files);
+    const QStringList files =
+        QDir(kCatalogueFolder).entryList({kCataloguePrefix + QStringLiteral("*.qm")}, QDir::Files);
     for (const QString &file : files)
         languages += file.sliced(kCataloguePrefix.size()).chopped(3);
     return languages;

@@ -37,7 +37,8 @@ TEST_P(EveryCodec, NonLettersAreKeptAndComeBackUpperCased)
     const QString encoded = GetParam().encode(plain);
     const QString expected = plain.left(plain.size() - 2);
     EXPECT_EQ(encoded.left(expected.size()), expected) << "non-letters keep their own case";
-    EXPECT_EQ(GetParam().decode(encoded).left(expected.size()), QStringLiteral("12 . , ; \t\r\n\u00c9\u00df\u00dc \u0416 \U0001F600 "));
+    EXPECT_EQ(GetParam().decode(encoded).left(expected.size()),
+              QStringLiteral("12 . , ; \t\r\n\u00c9\u00df\u00dc \u0416 \U0001F600 "));
 }
 
 // Every call starts at position 1: nothing of one call's cycle carries over to the next.

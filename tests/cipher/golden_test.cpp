@@ -28,6 +28,7 @@ struct AlphabetCase
     QString decoded; // either decoder given lead + alphabet, never-produced capitals included
 };
 
+// clang-format off
 const AlphabetCase kAlphabetCases[] = {
     {QString(),
      QStringLiteral("VNWHAKLBHNOQBEBO^JGDPRFGFJV"),
@@ -42,6 +43,7 @@ const AlphabetCase kAlphabetCases[] = {
      QStringLiteral("\r\nUTWXQXDMQLAKAYTYSDNKZPESEC"),
      QStringLiteral("\r\nMMVGWPRDYZTAEJKVEQWBJBFFPX")},
 };
+// clang-format on
 
 TEST(Golden, EveryLetterEncodesToItsImageAtEveryPosition)
 {
@@ -87,6 +89,7 @@ TEST(Golden, ReservedCharactersAtEveryPosition)
     const struct
     {
         QString encoded, decoded;
+        // clang-format off
     } escapes[] = {
         {QStringLiteral("^J"), QStringLiteral("^G")},
         {QStringLiteral("1^J"), QStringLiteral("1Q")},
@@ -95,6 +98,7 @@ TEST(Golden, ReservedCharactersAtEveryPosition)
         {QStringLiteral("1~S"), QStringLiteral("1~W")},
         {QStringLiteral("12~S"), QStringLiteral("12Z")},
     };
+    // clang-format on
     for (const auto &c : escapes)
         EXPECT_EQ(decodeMessage(c.encoded), c.decoded) << qPrintable(c.encoded);
 }

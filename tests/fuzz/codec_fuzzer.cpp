@@ -36,8 +36,7 @@ bool holdsMessageException(const QString &plain)
     for (qsizetype i = 0; i + 1 < plain.size(); ++i) {
         const int position = int(i % kCycleLength) + 1;
         const auto escape = kMessageEscapes[position - 1];
-        if (escape[0] && plain[i] == escape[0]
-            && encodesTo(plain[i + 1], position % kCycleLength + 1, escape[1]))
+        if (escape[0] && plain[i] == escape[0] && encodesTo(plain[i + 1], position % kCycleLength + 1, escape[1]))
             return true;
     }
     return false;

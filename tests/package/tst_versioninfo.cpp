@@ -25,8 +25,7 @@ void TestVersionInfo::carriesVersionInformation_data()
     QTest::newRow("application name") << QCoreApplication::applicationName() << "The Murmelot";
     // Two decimals, as the program has always shown it; "2.0" would be a different version.
     QTest::newRow("application version") << QCoreApplication::applicationVersion() << "2.00";
-    QTest::newRow("description") << QString::fromUtf8(VersionInfo::kDescription)
-                                 << "Message encoder/decoder";
+    QTest::newRow("description") << QString::fromUtf8(VersionInfo::kDescription) << "Message encoder/decoder";
 }
 
 void TestVersionInfo::carriesVersionInformation()
@@ -40,16 +39,14 @@ void TestVersionInfo::desktopFileNameNamesInstalledEntry()
 {
     const QString desktopFileName = QGuiApplication::desktopFileName();
     QVERIFY(!desktopFileName.isEmpty());
-    const QString path = QStringLiteral(MURMELOT_DESKTOP_ENTRY_DIR "/") + desktopFileName
-                         + QStringLiteral(".desktop");
+    const QString path = QStringLiteral(MURMELOT_DESKTOP_ENTRY_DIR "/") + desktopFileName + QStringLiteral(".desktop");
     QVERIFY2(QFile::exists(path), qPrintable(path));
 
     QSettings entry(path, QSettings::IniFormat);
     entry.beginGroup(QStringLiteral("Desktop Entry"));
     QCOMPARE(entry.value(QStringLiteral("Name")).toString(), QCoreApplication::applicationName());
     QCOMPARE(entry.value(QStringLiteral("Icon")).toString(), desktopFileName);
-    QCOMPARE(entry.value(QStringLiteral("StartupWMClass")).toString(),
-             QCoreApplication::applicationName());
+    QCOMPARE(entry.value(QStringLiteral("StartupWMClass")).toString(), QCoreApplication::applicationName());
 }
 
 QTEST_GUILESS_MAIN(TestVersionInfo)

@@ -103,6 +103,7 @@ struct NamedBytes
     QByteArray bytes;
 };
 
+// clang-format off
 const NamedBytes kFiles[] = {
     {"every byte value", allByteValues()},
     {"every byte value twice, backwards", [] {
@@ -125,6 +126,7 @@ const NamedBytes kFiles[] = {
     {"overlong encoding", "\xC0\xAF"},
     {"NUL bytes", QByteArray("a\0b\0\r\n", 6)},
 };
+// clang-format on
 
 // Runs `work` in a child process and gives what it returned, or nothing when it has not finished
 // within ten seconds; the child is then killed, so a call that would wait for ever fails the test
@@ -221,7 +223,9 @@ TEST_F(TextFileOnDisk, LoadingAndSavingChangesOnlyTheLineEnds)
 TEST(TextFileBytes, RandomFilesRoundTrip)
 {
     // Line-end bytes, ASCII, UTF-8 lead and continuation bytes and bytes never valid in UTF-8.
+    // clang-format off
     const char alphabet[] = {'\r', '\n', 'a', '\xC3', '\xA9', '\xE2', '\x82', '\xAC', '\x80', '\xFF', '\xEF', '\xBB', '\xBF'};
+    // clang-format on
     QRandomGenerator random(4);
     for (int round = 0; round < 3000; ++round) {
         QByteArray file;
@@ -239,8 +243,10 @@ TEST(TextFileBytes, RandomUtf16AndUtf32FilesRoundTripByCharacter)
 {
     // Line ends, NUL, characters whose code units hold the bytes of CR and LF, a byte-order mark
     // inside the text, and a character outside the Basic Multilingual Plane.
+    // clang-format off
     const QString alphabet[] = {u"\r"_qs, u"\n"_qs, u"a"_qs, u"\0"_qs, u"\u0D0A"_qs, u"\u0A0D"_qs, u"\u0D00"_qs,
                                 u"\uFEFF"_qs, u"\U0001F600"_qs};
+    // clang-format on
     QRandomGenerator random(5);
     for (int round = 0; round < 3000; ++round) {
         const Encoding encoding = kMarkedEncodings[random.bounded(int(std::size(kMarkedEncodings)))];
@@ -294,11 +300,13 @@ TEST(TextFileBytes, EveryWindows1252ByteReadsAsItsOwnCharacter)
     {
         unsigned char byte;
         char16_t character;
+        // clang-format off
     } known[] = {
         {0x00, 0x0000}, {0x41, u'A'}, {0x7F, 0x007F}, {0x80, 0x20AC}, {0x81, 0x0081}, {0x83, 0x0192},
         {0x8D, 0x008D}, {0x8E, 0x017D}, {0x8F, 0x008F}, {0x90, 0x0090}, {0x91, 0x2018}, {0x98, 0x02DC},
         {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
     };
+    // clang-format on
     for (const auto &k : known) {
         // 0xFF is never valid UTF-8, and FE FF FF is no valid UTF-16, so the file is read as
         // Windows-1252.
@@ -330,10 +338,12 @@ TEST(TextFileBytes, SavesInTheLoadedEncodingOnlyWhereItHoldsEveryCharacter)
         {u"caf\u00E9"_qs, Encoding::Utf8, "caf\xC3\xA9\r\n"},
         {u"\uFEFFx"_qs, Encoding::Utf8, "\xEF\xBB\xBFx\r\n"},
         {u"\u20AC\u00E9\r\n"_qs, Encoding::Windows1252, "\x80\xE9\r\n\r\n"},
+        // clang-format off
         {u"\u00E9\u2192"_qs, Encoding::Windows1252, "\xC3\xA9\xE2\x86\x92\r\n"}, // an arrow: UTF-8
         {u"\u0080"_qs, Encoding::Windows1252, "\xC2\x80\r\n"}, // 0x80 is the euro sign there
         {u"\U0001F600"_qs, Encoding::Windows1252, "\xF0\x9F\x98\x80\r\n"},
     };
+    // clang-format on
     for (const auto &c : cases)
         EXPECT_EQ(TextFile::toBytes(c.text, c.encoding), c.bytes) << qPrintable(c.text);
 }
@@ -346,6 +356,7 @@ TEST(TextFileBytes, Utf16AndUtf32AreRecognisedByAByteOrderMarkWithAValidRest)
         Encoding encoding;
         QString text;
     } cases[] = {
+        // clang-format off
         {"\xFF\xFE" "A\0\r\0" "B\0"_ba, Encoding::Utf16LE, u"A\r\nB\r\n"_qs},
         {"\xFE\xFF" "\0A\0\r\0\n"_ba, Encoding::Utf16BE, u"A\r\n"_qs},
         {"\xFE\xFF"_ba, Encoding::Utf16BE, u""_qs},
@@ -359,6 +370,7 @@ TEST(TextFileBytes, Utf16AndUtf32AreRecognisedByAByteOrderMarkWithAValidRest)
         {"\0\0\xFE\xFF" "\0\0\xD8\0"_ba, Encoding::Windows1252, u"\0\0\u00FE\u00FF\0\0\u00D8\0\r\n"_qs},
         {"\xEF\xBB\xBF" "A"_ba, Encoding::Utf8, u"\uFEFFA\r\n"_qs},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.toHex(' ').constData());
         EXPECT_EQ(TextFile::detectEncoding(c.file), c.encoding);

@@ -147,9 +147,11 @@ void CatalogueTest::everyTextIsTranslated()
         else if (!entry.type.isEmpty() || entry.translation.isEmpty())
             unfinished += describe(entry);
     }
-    const QString advice = QStringLiteral(
-        "\n  Update the catalogues (cmake --build BUILD_DIR --target update_translations), translate the "
-        "new texts in %1 and delete the entries marked vanished.").arg(catalogue);
+    const QString advice =
+        QStringLiteral(
+            "\n  Update the catalogues (cmake --build BUILD_DIR --target update_translations), translate the "
+            "new texts in %1 and delete the entries marked vanished.")
+            .arg(catalogue);
     QVERIFY2(unfinished.isEmpty(),
              qPrintable(QStringLiteral("%1 text(s) without a translation:\n  ").arg(unfinished.size())
                         + unfinished.join(u"\n  ") + advice));

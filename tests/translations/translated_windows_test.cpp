@@ -337,9 +337,11 @@ void TranslatedWindowsTest::mnemonicsAreUniqueInEachMenu()
                 // Every menu and item has a mnemonic in English; a translation must keep one.
                 const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
                 QVERIFY2(!mnemonic.isEmpty(),
-                         qPrintable(QStringLiteral("no mnemonic in ") + item->text() + QStringLiteral(" of ") + menu->objectName()));
+                         qPrintable(QStringLiteral("no mnemonic in ") + item->text() + QStringLiteral(" of ")
+                                    + menu->objectName()));
                 QVERIFY2(!seen.contains(mnemonic),
-                         qPrintable(QStringLiteral("mnemonic of ") + item->text() + QStringLiteral(" used twice in ") + menu->objectName()));
+                         qPrintable(QStringLiteral("mnemonic of ") + item->text() + QStringLiteral(" used twice in ")
+                                    + menu->objectName()));
                 seen += mnemonic;
             }
         }

@@ -49,7 +49,10 @@ private:
     template <typename Control>
     Control *control(const QString &windowName, const QString &name) const;
     template <typename Control>
-    Control *control(const QString &name) const { return control<Control>(QStringLiteral("Form1"), name); }
+    Control *control(const QString &name) const
+    {
+        return control<Control>(QStringLiteral("Form1"), name);
+    }
     void typeMessage(const QTestEventList &keys);
 
     std::unique_ptr<Form1> m_form1;
@@ -95,7 +98,8 @@ void Form1Test::typeMessage(const QTestEventList &keys)
 void Form1Test::startsInWorkingLayout()
 {
     QCOMPARE(m_form1->windowTitle(), QStringLiteral("The Murmelot(Normal Encode/Decode)"));
-    QCOMPARE(control<TextBox>(QStringLiteral("Text1"))->text(), QStringLiteral("This Is Where the New Sentence Will Be"));
+    QCOMPARE(control<TextBox>(QStringLiteral("Text1"))->text(),
+             QStringLiteral("This Is Where the New Sentence Will Be"));
     QCOMPARE(control<TextBox>(QStringLiteral("sentence"))->text(), QString());
     QCOMPARE(QApplication::focusWidget(), control<TextBox>(QStringLiteral("sentence")));
 
@@ -133,19 +137,42 @@ void Form1Test::controlsShowTheirTexts_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("Form1 E") << "Form1" << "E" << "Encode";
-    QTest::newRow("Form1 D") << "Form1" << "D" << "Decode";
-    QTest::newRow("Form1 Label1") << "Form1" << "Label1" << "Type the message you want to encode/decode here";
-    QTest::newRow("Form1 sentence") << "Form1" << "sentence" << "";
-    QTest::newRow("Form1 Label2") << "Form1" << "Label2"
+    QTest::newRow("Form1 E") << "Form1"
+                             << "E"
+                             << "Encode";
+    QTest::newRow("Form1 D") << "Form1"
+                             << "D"
+                             << "Decode";
+    QTest::newRow("Form1 Label1") << "Form1"
+                                  << "Label1"
+                                  << "Type the message you want to encode/decode here";
+    QTest::newRow("Form1 sentence") << "Form1"
+                                    << "sentence"
+                                    << "";
+    QTest::newRow("Form1 Label2") << "Form1"
+                                  << "Label2"
                                   << "Copy the new message from here and paste it where you want it.";
-    QTest::newRow("Form1 Text1") << "Form1" << "Text1" << "This Is Where the New Sentence Will Be";
-    QTest::newRow("Form1 Image11") << "Form1" << "Image11" << "";
-    QTest::newRow("Form2 Label2") << "Form2" << "Label2" << "Decoded Messages";
-    QTest::newRow("Form2 List2") << "Form2" << "List2" << "";
-    QTest::newRow("Form2 Label1") << "Form2" << "Label1" << "Encoded Messages";
-    QTest::newRow("Form2 List1") << "Form2" << "List1" << "";
-    QTest::newRow("Form2 Command1") << "Form2" << "Command1" << "Back to Murmelot";
+    QTest::newRow("Form1 Text1") << "Form1"
+                                 << "Text1"
+                                 << "This Is Where the New Sentence Will Be";
+    QTest::newRow("Form1 Image11") << "Form1"
+                                   << "Image11"
+                                   << "";
+    QTest::newRow("Form2 Label2") << "Form2"
+                                  << "Label2"
+                                  << "Decoded Messages";
+    QTest::newRow("Form2 List2") << "Form2"
+                                 << "List2"
+                                 << "";
+    QTest::newRow("Form2 Label1") << "Form2"
+                                  << "Label1"
+                                  << "Encoded Messages";
+    QTest::newRow("Form2 List1") << "Form2"
+                                 << "List1"
+                                 << "";
+    QTest::newRow("Form2 Command1") << "Form2"
+                                    << "Command1"
+                                    << "Back to Murmelot";
 }
 
 void Form1Test::controlsShowTheirTexts()
@@ -174,7 +201,8 @@ void Form1Test::controlsLieInsideTheirWindowApart()
             QVERIFY2(widget, qPrintable(windowName + ' ' + name));
             QVERIFY2(widget->parentWidget()->rect().contains(widget->geometry()), qPrintable(windowName + ' ' + name));
             for (const QString &other : names) {
-                QVERIFY2(other == name || !widget->geometry().contains(control<QWidget>(windowName, other)->geometry().center()),
+                QVERIFY2(other == name
+                             || !widget->geometry().contains(control<QWidget>(windowName, other)->geometry().center()),
                          qPrintable(windowName + ' ' + name + " over " + other));
             }
         }
@@ -194,11 +222,22 @@ void Form1Test::menus_data()
     QTest::addColumn<QString>("itemText");
     QTest::addColumn<QKeySequence>("shortcut");
     // The ampersand marks the mnemonic letter; the captions are otherwise the designed ones.
-    QTest::newRow("File") << 0 << "mnuFile" << "&File" << "mnuExitItem" << "E&xit" << QKeySequence();
-    QTest::newRow("Tools") << 1 << "mnuTools" << "&Tools" << "mnuTxtItem" << "&Encode .txt Files" << QKeySequence();
-    QTest::newRow("View") << 2 << "mnuView" << "&View" << "mnuMessageItem" << "&Message Log"
-                          << QKeySequence(Qt::CTRL | Qt::Key_M);
-    QTest::newRow("Help") << 3 << "mnuHelp" << "&Help" << "mnuHowItem" << "&How to use Murmelot" << QKeySequence();
+    QTest::newRow("File") << 0 << "mnuFile"
+                          << "&File"
+                          << "mnuExitItem"
+                          << "E&xit" << QKeySequence();
+    QTest::newRow("Tools") << 1 << "mnuTools"
+                           << "&Tools"
+                           << "mnuTxtItem"
+                           << "&Encode .txt Files" << QKeySequence();
+    QTest::newRow("View") << 2 << "mnuView"
+                          << "&View"
+                          << "mnuMessageItem"
+                          << "&Message Log" << QKeySequence(Qt::CTRL | Qt::Key_M);
+    QTest::newRow("Help") << 3 << "mnuHelp"
+                          << "&Help"
+                          << "mnuHowItem"
+                          << "&How to use Murmelot" << QKeySequence();
 }
 
 void Form1Test::menus()

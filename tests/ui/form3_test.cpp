@@ -1,6 +1,6 @@
 #include "cipher/textcodec.h"
-#include "tests/ui/intro.h"
 #include "tests/files.h"
+#include "tests/ui/intro.h"
 #include "tests/ui/menu.h"
 #include "ui/main/form1.h"
 #include "ui/textfile/form3.h"
@@ -38,7 +38,7 @@ const QString kTitle = QStringLiteral("The Murmelot");
 const QString kSavePrompt = QStringLiteral("Enter a name for the new text file.(ie. newtext.txt)");
 const QString kTooLarge = QStringLiteral("The specified file is too large.");
 const QStringList kNameFilters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("Word Documents (*.doc)"),
-                                   QStringLiteral("All files (*)")};
+                                  QStringLiteral("All files (*)")};
 
 QByteArray allByteValues()
 {
@@ -365,9 +365,10 @@ void Form3Test::failedLoadKeepsTheText_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message"); // with %1 for the file's full name
-    QTest::newRow("unreadable") << QStringLiteral("unreadable.txt") << QStringLiteral("The file %1 could not be read.\n");
-    QTest::newRow("too large") << QStringLiteral("large.txt")
-                               << kTooLarge + QStringLiteral("\n%1 is larger than 64 MiB, the most that can be loaded.");
+    QTest::newRow("unreadable") << QStringLiteral("unreadable.txt")
+                                << QStringLiteral("The file %1 could not be read.\n");
+    QTest::newRow("too large") << QStringLiteral(
+        "large.txt") << kTooLarge + QStringLiteral("\n%1 is larger than 64 MiB, the most that can be loaded.");
     // Chosen as a file, and a named pipe with no writer by the time it is opened: opening it to
     // read could wait for ever.
     QTest::newRow("swapped for a named pipe") << QStringLiteral("pipe.txt")
@@ -865,9 +866,11 @@ void Form3Test::filesNamedOnTheCommandLineOpenAfterTheIntro()
     DialogAnswer<QMessageBox> others(noteAndPress(&shown, QMessageBox::Ok));
     QVERIFY(endIntro(form1));
     QTRY_VERIFY(textFileWindow() && textFileWindow()->isVisible());
-    QCOMPARE(textFileWindow()->findChild<LargeTextBox *>(QStringLiteral("txtFile"))->text(), QStringLiteral("Quay\r\nZoo\r\n"));
+    QCOMPARE(textFileWindow()->findChild<LargeTextBox *>(QStringLiteral("txtFile"))->text(),
+             QStringLiteral("Quay\r\nZoo\r\n"));
     QTRY_VERIFY(others.answered());
-    QVERIFY2(shown.text.contains(QDir::toNativeSeparators(second)) && !shown.text.contains(QDir::toNativeSeparators(first)),
+    QVERIFY2(shown.text.contains(QDir::toNativeSeparators(second))
+                 && !shown.text.contains(QDir::toNativeSeparators(first)),
              qPrintable(shown.text));
 }
 
@@ -906,7 +909,8 @@ void Form3Test::nameWithoutFolderGoesWhereThePromptSays()
     chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
     QVERIFY(prompt.answered());
     QVERIFY(!unexpected.answered());
-    QCOMPARE(label, kSavePrompt + QStringLiteral("\nA name without a folder is saved in ") + QDir::toNativeSeparators(folder));
+    QCOMPARE(label,
+             kSavePrompt + QStringLiteral("\nA name without a folder is saved in ") + QDir::toNativeSeparators(folder));
     QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("saved.txt"))), QByteArray("text\r\n\r\n"));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("saved.txt")))); // the current folder
 }

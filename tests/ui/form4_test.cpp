@@ -1,9 +1,9 @@
 #include "tests/ui/dialoganswer.h"
-#include "ui/help/form4.h"
-#include "ui/help/helptext.h"
 #include "tests/ui/intro.h"
 #include "tests/ui/menu.h"
 #include "tests/ui/scrollbar.h"
+#include "ui/help/form4.h"
+#include "ui/help/helptext.h"
 #include "ui/main/form1.h"
 #include "ui/toolkit/textbox.h"
 
@@ -91,8 +91,7 @@ void Form4Test::windowLooksAsItShould()
     QVERIFY(m_form4->minimumSize() != m_form4->maximumSize());
 
     const QList<QSize> iconSizes = m_form4->windowIcon().availableSizes();
-    QVERIFY2(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)),
-             "the help icon is missing");
+    QVERIFY2(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)), "the help icon is missing");
 
     // Black around the text box; painted, not given to the window's palette, which the
     // text box's scroll bar would inherit.
@@ -225,12 +224,10 @@ void Form4Test::scrollingShowsNoMessage()
 
     switch (scrollBy) {
     case ScrollBy::PageArea:
-        QTest::mouseClick(bar, Qt::LeftButton, {},
-                          scrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, scrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center());
         break;
     case ScrollBy::Arrow:
-        QTest::mouseClick(bar, Qt::LeftButton, {},
-                          scrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, scrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
         break;
     case ScrollBy::Dragging: {
         const QPoint slider = scrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();

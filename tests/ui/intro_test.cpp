@@ -118,9 +118,8 @@ void IntroTest::realTimersRunTheWholeIntro()
     auto *timer1 = m_form1->findChild<QTimer *>("Timer1");
     QTRY_VERIFY_WITH_TIMEOUT(!timer1->isActive(), 15000);
 
-    const QStringList opening = {"Timer2:2", "Timer3:3", "Timer4:4", "Timer5:5", "Timer6:6",
-                                 "Timer7:7", "Timer8:8", "Timer9:9", "Timer10:10",
-                                 "Timer2:2,10", "Timer3:3,10"};
+    const QStringList opening = {"Timer2:2", "Timer3:3", "Timer4:4",   "Timer5:5",    "Timer6:6",   "Timer7:7",
+                                 "Timer8:8", "Timer9:9", "Timer10:10", "Timer2:2,10", "Timer3:3,10"};
     QCOMPARE(ticks.mid(0, opening.size()), opening);
     QCOMPARE(ticks.last(), QStringLiteral("Timer1:"));
     QCOMPARE(ticks.count(QStringLiteral("Timer1:")), 1);

@@ -16,8 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QtTest/qtestevent.h>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -111,23 +111,23 @@ void LargeTextBoxTest::keyboardEditing_data()
         << mixed << keys({selectAll, copy, toEnd, paste}) << mixed + withNuls(u"a0b\r\nc\r\nd\r\ne0")
         << withNuls(u"a0b\nc\nd\ne0");
     QTest::newRow("Ctrl+A, Ctrl+X") << mixed << keys({selectAll, cut}) << QString() << withNuls(u"a0b\nc\nd\ne0");
-    QTest::newRow("copy of a part") << withNuls(u"x0y\rz") << keys({Qt::Key_Right, Qt::ShiftModifier | Qt::Key_End, copy})
+    QTest::newRow("copy of a part") << withNuls(u"x0y\rz")
+                                    << keys({Qt::Key_Right, Qt::ShiftModifier | Qt::Key_End, copy})
                                     << withNuls(u"x0y\rz") << withNuls(u"0y");
-    QTest::newRow("Ctrl+Z takes back what was typed") << QStringLiteral("ab") << typedAndTakenBack
-                                                      << QStringLiteral("ab") << QString();
-    QTest::newRow("Ctrl+Y redoes it") << QStringLiteral("ab") << redoneWithCtrlY << QStringLiteral("abcd")
-                                      << QString();
-    QTest::newRow("Ctrl+Shift+Z redoes it") << QStringLiteral("ab") << redoneWithCtrlShiftZ
-                                            << QStringLiteral("abcd") << QString();
-    QTest::newRow("a text set is not taken back") << QStringLiteral("ab") << keys({ctrl | Qt::Key_Z})
-                                                  << QStringLiteral("ab") << QString();
+    QTest::newRow("Ctrl+Z takes back what was typed")
+        << QStringLiteral("ab") << typedAndTakenBack << QStringLiteral("ab") << QString();
+    QTest::newRow("Ctrl+Y redoes it") << QStringLiteral("ab") << redoneWithCtrlY << QStringLiteral("abcd") << QString();
+    QTest::newRow("Ctrl+Shift+Z redoes it")
+        << QStringLiteral("ab") << redoneWithCtrlShiftZ << QStringLiteral("abcd") << QString();
+    QTest::newRow("a text set is not taken back")
+        << QStringLiteral("ab") << keys({ctrl | Qt::Key_Z}) << QStringLiteral("ab") << QString();
     // Editor keys a text box does not have.
-    QTest::newRow("Ctrl+D does not duplicate the line") << QStringLiteral("ab") << keys({ctrl | Qt::Key_D})
-                                                        << QStringLiteral("ab") << QString();
-    QTest::newRow("Ctrl+L does not cut the line") << QStringLiteral("ab") << keys({ctrl | Qt::Key_L})
-                                                  << QStringLiteral("ab") << QString();
-    QTest::newRow("Ctrl+U does not lower the case") << QStringLiteral("AB") << keys({selectAll, ctrl | Qt::Key_U})
-                                                    << QStringLiteral("AB") << QString();
+    QTest::newRow("Ctrl+D does not duplicate the line")
+        << QStringLiteral("ab") << keys({ctrl | Qt::Key_D}) << QStringLiteral("ab") << QString();
+    QTest::newRow("Ctrl+L does not cut the line")
+        << QStringLiteral("ab") << keys({ctrl | Qt::Key_L}) << QStringLiteral("ab") << QString();
+    QTest::newRow("Ctrl+U does not lower the case")
+        << QStringLiteral("AB") << keys({selectAll, ctrl | Qt::Key_U}) << QStringLiteral("AB") << QString();
     QTestEventList overtype = keys({Qt::Key_Insert});
     overtype.addKeyClicks(QStringLiteral("x"));
     QTest::newRow("Insert does not overtype") << QStringLiteral("ab") << overtype << QStringLiteral("xab") << QString();

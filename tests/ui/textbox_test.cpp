@@ -192,7 +192,8 @@ void TextBoxTest::editKeepsOtherLineBreaks_data()
     addRows("Backspace over a lone CR", QStringLiteral("ab\rcd\nef"), 3, 3, backspace, QStringLiteral("abcd\nef"));
     addRows("Delete of a CR LF", QStringLiteral("ab\r\ncd\ref"), 2, 2, del, QStringLiteral("abcd\ref"));
     addRows("typing over breaks", QStringLiteral("a\nb\rc\r\nd"), 1, 5, typeX, QStringLiteral("aX\r\nd"));
-    addRows("Enter after a line separator", QStringLiteral("a\u2028b\rc"), 3, 3, enter, QStringLiteral("a\u2028b\r\n\rc"));
+    addRows("Enter after a line separator", QStringLiteral("a\u2028b\rc"), 3, 3, enter,
+            QStringLiteral("a\u2028b\r\n\rc"));
     addRows("Backspace over a line separator", QStringLiteral("a\u2028b\nc"), 2, 2, backspace, QStringLiteral("ab\nc"));
     QTestEventList enterThenX = enter;
     enterThenX.addKeyClicks(QStringLiteral("X"));

@@ -30,8 +30,8 @@ inline QString textOverflow(const QWidget *control)
         room = button->size() - QSize(2 * margin, 2 * frame);
         const auto *command = qobject_cast<const CommandButton *>(button);
         needed = command && command->wordWrap()
-                     ? metrics.boundingRect(QRect(QPoint(), room), Qt::TextWordWrap | Qt::TextShowMnemonic, text).size()
-                     : metrics.boundingRect(QRect(), Qt::TextShowMnemonic, text).size();
+            ? metrics.boundingRect(QRect(QPoint(), room), Qt::TextWordWrap | Qt::TextShowMnemonic, text).size()
+            : metrics.boundingRect(QRect(), Qt::TextShowMnemonic, text).size();
     } else {
         return QStringLiteral("%1 is neither a label nor a push button").arg(control->objectName());
     }

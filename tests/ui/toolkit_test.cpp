@@ -100,12 +100,12 @@ void ToolkitTest::fileDialogFilter_data()
     QTest::newRow("descriptions naming their patterns")
         << QStringLiteral("Text files (*.txt)|*.txt|Word Documents (*.doc)|*.doc")
         << QStringLiteral("Text files (*.txt);;Word Documents (*.doc)");
-    QTest::newRow("description without patterns") << QStringLiteral("All files|*.*")
-                                                  << QStringLiteral("All files (*.*)");
+    QTest::newRow("description without patterns")
+        << QStringLiteral("All files|*.*") << QStringLiteral("All files (*.*)");
     QTest::newRow("several patterns") << QStringLiteral("Pictures|*.gif;*.bmp")
                                       << QStringLiteral("Pictures (*.gif *.bmp)");
-    QTest::newRow("description naming other patterns") << QStringLiteral("Text (*.txt)|*.text")
-                                                       << QStringLiteral("Text (*.txt) (*.text)");
+    QTest::newRow("description naming other patterns")
+        << QStringLiteral("Text (*.txt)|*.text") << QStringLiteral("Text (*.txt) (*.text)");
 }
 
 void ToolkitTest::fileDialogFilter()
@@ -148,8 +148,9 @@ void ToolkitTest::openFileNameGivesChosenFile()
     const QString chosen =
         Dialogs::openFileName(nullptr, QStringLiteral("Text files (*.txt)|*.txt|Word Documents (*.doc)|*.doc"));
     QVERIFY(answer.answered());
-    QCOMPARE(filtersShown, QStringList({QStringLiteral("Text files (*.txt)"), QStringLiteral("Word Documents (*.doc)"),
-                                        QStringLiteral("All files (*)")}));
+    QCOMPARE(filtersShown,
+             QStringList({QStringLiteral("Text files (*.txt)"), QStringLiteral("Word Documents (*.doc)"),
+                          QStringLiteral("All files (*)")}));
     QCOMPARE(chosen, accept ? path : QString());
 }
 
@@ -378,7 +379,8 @@ void ToolkitTest::listEntryToolTipShowsWholeEntry()
     // Shown as it is, markup included, with its blanks and a mark for its line break.
     QTextDocument shown;
     shown.setHtml(QToolTip::text());
-    QCOMPARE(shown.toPlainText(), QStringLiteral("A long first line, wider than the list, <b>not bold</b>\u00b6and  a second"));
+    QCOMPARE(shown.toPlainText(),
+             QStringLiteral("A long first line, wider than the list, <b>not bold</b>\u00b6and  a second"));
     QToolTip::hideText();
 
     // Screen readers read the entry as its row, on one line.

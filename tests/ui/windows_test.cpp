@@ -294,9 +294,7 @@ void WindowsTest::waitNoticeIsAnnouncedOnlyWhenSeen()
     auto *encode = form3->findChild<QPushButton *>(QStringLiteral("Command1"));
     QVERIFY(notice && text && encode);
     QCOMPARE(accessibleName(text), QStringLiteral("Text file"));
-    const auto announced = [notice] {
-        return !QAccessible::queryAccessibleInterface(notice)->state().invisible;
-    };
+    const auto announced = [notice] { return !QAccessible::queryAccessibleInterface(notice)->state().invisible; };
 
     QVERIFY(!announced());
     // A press on Encode hides the text and shows the notice until the click is done.
@@ -433,11 +431,16 @@ void WindowsTest::returnAndEnterPressFocusedButton_data()
     QTest::addColumn<QString>("windowName");
     QTest::addColumn<QString>("button");
     QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("Encode, Return") << "Form1" << "E" << Qt::Key_Return;
-    QTest::newRow("Decode, Enter") << "Form1" << "D" << Qt::Key_Enter;
-    QTest::newRow("log's Back, Return") << "Form2" << "Command1" << Qt::Key_Return;
-    QTest::newRow("text file's Encode, Enter") << "Form3" << "Command1" << Qt::Key_Enter;
-    QTest::newRow("text file's Back, Return") << "Form3" << "Command3" << Qt::Key_Return;
+    QTest::newRow("Encode, Return") << "Form1"
+                                    << "E" << Qt::Key_Return;
+    QTest::newRow("Decode, Enter") << "Form1"
+                                   << "D" << Qt::Key_Enter;
+    QTest::newRow("log's Back, Return") << "Form2"
+                                        << "Command1" << Qt::Key_Return;
+    QTest::newRow("text file's Encode, Enter") << "Form3"
+                                               << "Command1" << Qt::Key_Enter;
+    QTest::newRow("text file's Back, Return") << "Form3"
+                                              << "Command3" << Qt::Key_Return;
 }
 
 void WindowsTest::returnAndEnterPressFocusedButton()
@@ -463,11 +466,16 @@ void WindowsTest::escapeLeavesWindow_data()
     QTest::addColumn<QString>("windowName");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<bool>("destroyed");
-    QTest::newRow("log, on its list") << "Form2" << "List1" << false;
-    QTest::newRow("log, on Back") << "Form2" << "Command1" << false;
-    QTest::newRow("text file, in the text") << "Form3" << "txtFile" << false;
-    QTest::newRow("text file, on Encode") << "Form3" << "Command1" << false;
-    QTest::newRow("help, in the text") << "Form4" << "Text1" << true;
+    QTest::newRow("log, on its list") << "Form2"
+                                      << "List1" << false;
+    QTest::newRow("log, on Back") << "Form2"
+                                  << "Command1" << false;
+    QTest::newRow("text file, in the text") << "Form3"
+                                            << "txtFile" << false;
+    QTest::newRow("text file, on Encode") << "Form3"
+                                          << "Command1" << false;
+    QTest::newRow("help, in the text") << "Form4"
+                                       << "Text1" << true;
 }
 
 void WindowsTest::escapeLeavesWindow()
@@ -497,11 +505,16 @@ void WindowsTest::backRestoresMinimisedMainWindow_data()
 {
     QTest::addColumn<QString>("windowName");
     QTest::addColumn<QString>("how");
-    QTest::newRow("log, Back") << "Form2" << "Command1";
-    QTest::newRow("log, closed") << "Form2" << "close";
-    QTest::newRow("log, Escape") << "Form2" << "Escape";
-    QTest::newRow("text file, Back") << "Form3" << "Command3";
-    QTest::newRow("text file, closed") << "Form3" << "close";
+    QTest::newRow("log, Back") << "Form2"
+                               << "Command1";
+    QTest::newRow("log, closed") << "Form2"
+                                 << "close";
+    QTest::newRow("log, Escape") << "Form2"
+                                 << "Escape";
+    QTest::newRow("text file, Back") << "Form3"
+                                     << "Command3";
+    QTest::newRow("text file, closed") << "Form3"
+                                       << "close";
 }
 
 void WindowsTest::backRestoresMinimisedMainWindow()
@@ -568,8 +581,16 @@ void WindowsTest::scrollBarsAreReadable()
         }
         // Where the two scroll bars meet, the corner has the desktop's window colour.
         if (area->verticalScrollBar()->isVisible() && area->horizontalScrollBar()->isVisible()) {
-            const QPoint corner(area->verticalScrollBar()->parentWidget()->mapTo(area, area->verticalScrollBar()->geometry().bottomLeft()).x() + 3,
-                                area->horizontalScrollBar()->parentWidget()->mapTo(area, area->horizontalScrollBar()->geometry().topLeft()).y() + 3);
+            const QPoint corner(area->verticalScrollBar()
+                                        ->parentWidget()
+                                        ->mapTo(area, area->verticalScrollBar()->geometry().bottomLeft())
+                                        .x()
+                                    + 3,
+                                area->horizontalScrollBar()
+                                        ->parentWidget()
+                                        ->mapTo(area, area->horizontalScrollBar()->geometry().topLeft())
+                                        .y()
+                                    + 3);
             const QImage image = area->grab(QRect(corner, QSize(1, 1))).toImage();
             const QColor seen = image.pixelColor(0, 0);
             const QColor expected = QApplication::palette().color(QPalette::Window);

@@ -26,11 +26,11 @@ protected:
 private:
     void goBack();
 
-    QLabel *Label2;         // "Decoded Messages"
-    QListWidget *List2;     // the plain side of every command
-    QLabel *Label1;         // "Encoded Messages"
-    QListWidget *List1;     // the encoded side of every command
-    QPushButton *Command1;  // Back
+    QLabel *Label2;        // "Decoded Messages"
+    QListWidget *List2;    // the plain side of every command
+    QLabel *Label1;        // "Encoded Messages"
+    QListWidget *List1;    // the encoded side of every command
+    QPushButton *Command1; // Back
 
     QWidget *m_mainWindow;
 };

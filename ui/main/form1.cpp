@@ -71,9 +71,12 @@ void Form1::createControls()
 
     E = Controls::place(new CommandButton(Captions::encode(), client), "E", 360, 240, 1215, 495);
     D = Controls::place(new CommandButton(Captions::decode(), client), "D", 2040, 240, 1215, 495);
-    Label1 = Controls::place(Controls::centredLabel(tr("Type the message you want to encode/decode here"), client), "Label1", 1080, 960, 2175, 375);
+    Label1 = Controls::place(Controls::centredLabel(tr("Type the message you want to encode/decode here"), client),
+                             "Label1", 1080, 960, 2175, 375);
     sentence = Controls::place(new TextBox(client), "sentence", 360, 1440, 2895, 495);
-    Label2 = Controls::place(Controls::centredLabel(tr("Copy the new message from here and paste it where you want it."), client), "Label2", 840, 2040, 2775, 495);
+    Label2 = Controls::place(
+        Controls::centredLabel(tr("Copy the new message from here and paste it where you want it."), client), "Label2",
+        840, 2040, 2775, 495);
     Text1 = Controls::place(new TextBox(client), "Text1", 360, 2520, 2895, 495);
     sentence->setAccessibleName(tr("Message to encode or decode"));
     Text1->setAccessibleName(tr("Result"));
@@ -161,10 +164,13 @@ void Form1::endIntro()
     Timer[0]->stop();
     if (!m_textFilesToOpen.isEmpty()) {
         // Once this handler has returned, so the load's messages do not run inside it.
-        QMetaObject::invokeMethod(this, [this] {
-            showTextFileWindow();
-            m_form3->loadFiles(std::exchange(m_textFilesToOpen, {}));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                showTextFileWindow();
+                m_form3->loadFiles(std::exchange(m_textFilesToOpen, {}));
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -53,25 +53,25 @@ private:
 
     static constexpr int kFrameCount = 10;
 
-    QLabel *Image11;          // the background picture of the working layout
-    QPushButton *E;           // Encode
-    QPushButton *D;           // Decode
-    QLabel *Label1;           // the prompt above the message
-    TextBox *sentence;        // the message to encode or decode
-    QLabel *Label2;           // the prompt above the result
-    TextBox *Text1;           // the result, to copy
+    QLabel *Image11;                         // the background picture of the working layout
+    QPushButton *E;                          // Encode
+    QPushButton *D;                          // Decode
+    QLabel *Label1;                          // the prompt above the message
+    TextBox *sentence;                       // the message to encode or decode
+    QLabel *Label2;                          // the prompt above the result
+    TextBox *Text1;                          // the result, to copy
     std::array<QLabel *, kFrameCount> Image; // Image1 to Image10, the intro's frames
     // Timer1 ends the intro; Timer2 to Timer10 switch the frames.
     std::array<QTimer *, kFrameCount> Timer;
 
     QMenu *mnuFile;
-    QAction *mnuExitItem;    // ends the program
+    QAction *mnuExitItem; // ends the program
     QMenu *mnuTools;
-    QAction *mnuTxtItem;     // the text-file window
+    QAction *mnuTxtItem; // the text-file window
     QMenu *mnuView;
     QAction *mnuMessageItem; // the message log
     QMenu *mnuHelp;
-    QAction *mnuHowItem;     // the help window
+    QAction *mnuHowItem; // the help window
 
     std::unique_ptr<Form2> m_form2;
     // Created on first use, then kept with its text until the program ends.

@@ -49,7 +49,9 @@ Form3::Form3(QWidget *mainWindow)
 
     // Created before the text area, the wait notice lies under it and shows only while the
     // text area is hidden.
-    Label1 = Controls::place(Controls::centredLabel(tr("Please wait while I encode/decode your .txt file. Thank you."), client), "Label1", 720, 1320, 3855, 1215);
+    Label1 = Controls::place(
+        Controls::centredLabel(tr("Please wait while I encode/decode your .txt file. Thank you."), client), "Label1",
+        720, 1320, 3855, 1215);
     Label1->setFont(Window::sansSerifFont(kWaitNoticePoints));
     Controls::setTextColour(Label1, Qt::red);
     txtFile = Controls::place(new LargeTextBox(client), "txtFile", 240, 120, 4935, 3855);
@@ -57,7 +59,8 @@ Form3::Form3(QWidget *mainWindow)
     Controls::showOnlyWhileHidden(Label1, txtFile);
     Command1 = Controls::place(new CommandButton(Captions::encode(), client), "Command1", 240, 4200, 1455, 495);
     Command2 = Controls::place(new CommandButton(Captions::decode(), client), "Command2", 1920, 4200, 1455, 495);
-    Command3 = Controls::place(new CommandButton(tr("Back to Normal Messages"), client), "Command3", 3600, 4200, 1575, 495);
+    Command3 =
+        Controls::place(new CommandButton(tr("Back to Normal Messages"), client), "Command3", 3600, 4200, 1575, 495);
     // Wider than its button, the caption is shown on two lines.
     Command3->setWordWrap(true);
     setTabOrder(txtFile, Command1);
@@ -128,7 +131,8 @@ void Form3::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     // Loaded once the drop is over: the source of the drag waits for it to end.
-    QMetaObject::invokeMethod(this, [this, fileNames] { loadFiles(fileNames); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, fileNames] { loadFiles(fileNames); }, Qt::QueuedConnection);
 }
 
 void Form3::loadFiles(const QStringList &fileNames)
@@ -140,8 +144,8 @@ void Form3::loadFiles(const QStringList &fileNames)
         QStringList others;
         for (const QString &fileName : fileNames.sliced(1))
             others += TextFile::displayName(fileName);
-        Dialogs::showNotice(this, tr("Only one file can be loaded at a time. These were not loaded:\n%1")
-                                       .arg(others.join(u'\n')));
+        Dialogs::showNotice(
+            this, tr("Only one file can be loaded at a time. These were not loaded:\n%1").arg(others.join(u'\n')));
     }
 }
 
@@ -163,8 +167,7 @@ void Form3::goBack()
 
 void Form3::load()
 {
-    const QString fileName =
-        Dialogs::openFileName(this, tr("Text files (*.txt)|*.txt|Word Documents (*.doc)|*.doc"));
+    const QString fileName = Dialogs::openFileName(this, tr("Text files (*.txt)|*.txt|Word Documents (*.doc)|*.doc"));
     if (!fileName.isEmpty())
         loadFile(fileName);
 }
@@ -192,8 +195,9 @@ void Form3::save()
     // The user sees where a name without a folder goes, which is never the folder the
     // program happened to be started in.
     const QString folder = m_folder.isEmpty() ? Dialogs::documentsFolder() : m_folder;
-    const QString answer = Dialogs::askText(this, tr("Enter a name for the new text file.(ie. newtext.txt)"),
-                                            tr("A name without a folder is saved in %1").arg(QDir::toNativeSeparators(folder)));
+    const QString answer =
+        Dialogs::askText(this, tr("Enter a name for the new text file.(ie. newtext.txt)"),
+                         tr("A name without a folder is saved in %1").arg(QDir::toNativeSeparators(folder)));
     if (answer.isEmpty())
         return;
     const QString fileName = QDir(folder).absoluteFilePath(answer);

@@ -52,15 +52,15 @@ private:
     void showWaitNotice();
     void hideWaitNotice();
 
-    QLabel *Label1;           // the wait notice, under the text area
-    LargeTextBox *txtFile;    // the text of the file
-    CommandButton *Command1;  // Encode
-    CommandButton *Command2;  // Decode
-    CommandButton *Command3;  // Back
+    QLabel *Label1;          // the wait notice, under the text area
+    LargeTextBox *txtFile;   // the text of the file
+    CommandButton *Command1; // Encode
+    CommandButton *Command2; // Decode
+    CommandButton *Command3; // Back
 
     QMenu *mnuFile;
-    QAction *mnuLoadItem;     // reads a file into the text area
-    QAction *mnuSaveItem;     // writes the text area to a named file
+    QAction *mnuLoadItem; // reads a file into the text area
+    QAction *mnuSaveItem; // writes the text area to a named file
     // CommonDialog1, the Open dialog, is shown by Dialogs::openFileName for each Load.
 
     QWidget *m_mainWindow;

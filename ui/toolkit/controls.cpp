@@ -17,8 +17,8 @@ class BackgroundFill : public QObject
 {
 public:
     BackgroundFill(QWidget *widget, const QColor &colour)
-        : QObject(widget)
-        , m_colour(colour)
+        : QObject(widget),
+          m_colour(colour)
     {
         widget->installEventFilter(this);
     }
@@ -42,8 +42,8 @@ class CoverWatch : public QObject
 {
 public:
     CoverWatch(QWidget *notice, QWidget *cover)
-        : QObject(notice)
-        , m_notice(notice)
+        : QObject(notice),
+          m_notice(notice)
     {
         cover->installEventFilter(this);
         notice->setVisible(cover->isHidden());

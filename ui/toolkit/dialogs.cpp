@@ -53,8 +53,7 @@ void showFailure(QWidget *parent, const QString &message)
 
 bool askYesNo(QWidget *parent, const QString &question)
 {
-    return showMessageBox(parent, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No,
-                          QMessageBox::No)
+    return showMessageBox(parent, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
@@ -76,8 +75,8 @@ QString askText(QWidget *parent, const QString &question, const QString &note)
 
 QString openFileName(QWidget *parent, const QString &filterList)
 {
-    const QString filters = fileDialogFilter(filterList) + QStringLiteral(";;")
-        + QCoreApplication::translate("Dialogs", "All files (*)");
+    const QString filters =
+        fileDialogFilter(filterList) + QStringLiteral(";;") + QCoreApplication::translate("Dialogs", "All files (*)");
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filters);
 }
 

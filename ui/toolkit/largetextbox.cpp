@@ -206,8 +206,8 @@ bool LargeTextBox::replaceDocument(QStringView text)
     send(SCI_SETMODEVENTMASK, 0);
     // The library returns the document through its long result, as wide as a pointer here.
     static_assert(sizeof(long) == sizeof(void *));
-    auto *document = reinterpret_cast<void *>(
-        send(SCI_CREATEDOCUMENT, utf8Size(text) + kRoomToType, SC_DOCUMENTOPTION_STYLES_NONE));
+    auto *document =
+        reinterpret_cast<void *>(send(SCI_CREATEDOCUMENT, utf8Size(text) + kRoomToType, SC_DOCUMENTOPTION_STYLES_NONE));
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
     send(SCI_SETCODEPAGE, SC_CP_UTF8);
@@ -459,6 +459,7 @@ void LargeTextBox::emitChange()
 
 void LargeTextBox::tellReplacedCharacters()
 {
-    Dialogs::showNotice(this, tr("The text held characters that are not valid Unicode (unpaired "
-                                  "surrogates). Each of them was replaced by \u201C\uFFFD\u201D."));
+    Dialogs::showNotice(this,
+                        tr("The text held characters that are not valid Unicode (unpaired "
+                           "surrogates). Each of them was replaced by \u201C\uFFFD\u201D."));
 }

@@ -39,8 +39,7 @@ QString shownBetween(QTextDocument *document, qsizetype from, qsizetype to)
 // The characters the document turns into a new block when they are set as its text.
 bool startsNewBlock(char16_t c)
 {
-    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == u'\xfdd0'
-        || c == u'\xfdd1';
+    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == u'\xfdd0' || c == u'\xfdd1';
 }
 
 // Only these characters need a second look when a text is split into lines.
@@ -109,8 +108,7 @@ QString join(const QString &shown, const QString &breaks)
 TextBox::TextBox(QWidget *parent, ScrollBars scrollBars)
     : QPlainTextEdit(parent)
 {
-    setHorizontalScrollBarPolicy(scrollBars == ScrollBars::Both ? Qt::ScrollBarAlwaysOn
-                                                                : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(scrollBars == ScrollBars::Both ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(scrollBars == ScrollBars::Both ? NoWrap : WidgetWidth);
     // Tab moves on to the next control, so a tab order through the window's text boxes works.
@@ -198,8 +196,7 @@ void TextBox::onTextChanged()
     qsizetype oldEnd = std::min<qsizetype>(begin + m_edit.oldLength, oldSize);
     qsizetype newEnd = std::min<qsizetype>(begin + m_edit.newLength, newSize);
     QString replacement;
-    if (m_edit.position < 0 || begin > std::min(oldSize, newSize)
-        || oldSize - oldEnd != newSize - newEnd) {
+    if (m_edit.position < 0 || begin > std::min(oldSize, newSize) || oldSize - oldEnd != newSize - newEnd) {
         begin = 0;
         oldEnd = oldSize;
         newEnd = newSize;

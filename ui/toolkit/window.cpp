@@ -52,8 +52,7 @@ void setMenuVisible(QMenu *menu, bool visible)
     for (QObject *owner : owners) {
         if (auto *bar = qobject_cast<QMenuBar *>(owner)) {
             const auto menus = bar->actions();
-            bar->setVisible(std::any_of(menus.begin(), menus.end(),
-                                        [](const QAction *m) { return m->isVisible(); }));
+            bar->setVisible(std::any_of(menus.begin(), menus.end(), [](const QAction *m) { return m->isVisible(); }));
         }
     }
 }
