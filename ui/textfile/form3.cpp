@@ -45,6 +45,17 @@ Form3::Form3(QWidget *mainWindow)
     setWindowIcon(Window::programIcon());
     Window::setTitleBarButtons(this, {});
 
+    createControls();
+    createMenus();
+    Window::setClientSize(this, 5400, 4785, Window::Border::Sizable);
+    Window::moveTo(this, 1980, 900);
+
+    setAcceptDrops(true);
+    txtFile->viewport()->installEventFilter(this);
+}
+
+void Form3::createControls()
+{
     QWidget *client = Window::createClientArea(this);
 
     // Created before the text area, the wait notice lies under it and shows only while the
@@ -67,13 +78,6 @@ Form3::Form3(QWidget *mainWindow)
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
 
-    mnuFile = Controls::addMenu(menuBar(), "mnuFile", Captions::fileMenu());
-    mnuLoadItem = Controls::addItem(mnuFile, "mnuLoadItem", tr("&Load"));
-    mnuSaveItem = Controls::addItem(mnuFile, "mnuSaveItem", tr("&Save"));
-
-    Window::setClientSize(this, 5400, 4785, Window::Border::Sizable);
-    Window::moveTo(this, 1980, 900);
-
     for (CommandButton *button : {Command1, Command2}) {
         connect(button, &CommandButton::mouseDown, this, &Form3::showWaitNotice);
         button->installEventFilter(this);
@@ -82,11 +86,16 @@ Form3::Form3(QWidget *mainWindow)
     connect(Command2, &QPushButton::clicked, this, &Form3::decode);
     connect(Command3, &QPushButton::clicked, this, &Form3::goBack);
     connect(Window::escapeKey(this), &QShortcut::activated, this, &Form3::goBack);
+}
+
+void Form3::createMenus()
+{
+    mnuFile = Controls::addMenu(menuBar(), "mnuFile", Captions::fileMenu());
+    mnuLoadItem = Controls::addItem(mnuFile, "mnuLoadItem", tr("&Load"));
+    mnuSaveItem = Controls::addItem(mnuFile, "mnuSaveItem", tr("&Save"));
+
     connect(mnuLoadItem, &QAction::triggered, this, &Form3::load);
     connect(mnuSaveItem, &QAction::triggered, this, &Form3::save);
-
-    setAcceptDrops(true);
-    txtFile->viewport()->installEventFilter(this);
 }
 
 void Form3::closeEvent(QCloseEvent *event)

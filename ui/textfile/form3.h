@@ -40,6 +40,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void createControls();
+    void createMenus();
+
     void encode();
     void decode();
     void goBack();
