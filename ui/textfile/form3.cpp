@@ -122,7 +122,7 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
     }
     // A press of Encode or Decode that ends without a click (released outside the button, or
     // another mouse button) shows the text area again. A click has run by the time this does.
-    if (event->type() == QEvent::MouseButtonRelease && (watched == Command1 || watched == Command2))
+    if (type == QEvent::MouseButtonRelease && (watched == Command1 || watched == Command2))
         QMetaObject::invokeMethod(this, &Form3::hideWaitNotice, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
 }
