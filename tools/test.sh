@@ -31,11 +31,18 @@ tools/deps.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# A compiler cache, where one is installed, shares objects between builds and checkouts.
+launcher=()
+if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="$PWD"
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 
 # The g++ build that the unit, package and end-to-end stages share.
 gcc_build() {
     cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=g++ -DMURMELOT_WARNINGS_AS_ERRORS=ON -DMURMELOT_BUILD_BENCHMARKS=ON
+        -DCMAKE_CXX_COMPILER=g++ -DMURMELOT_WARNINGS_AS_ERRORS=ON -DMURMELOT_BUILD_BENCHMARKS=ON \
+        "${launcher[@]}"
     cmake --build build/gcc -j "$jobs"
 }
 
@@ -61,7 +68,7 @@ sanitize() {
     echo "== clang sanitizer build and tests"
     local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
     cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_COMPILER=clang++ -DMURMELOT_WARNINGS_AS_ERRORS=ON \
+        -DCMAKE_CXX_COMPILER=clang++ -DMURMELOT_WARNINGS_AS_ERRORS=ON "${launcher[@]}" \
         -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags"
     cmake --build build/asan -j "$jobs"
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
