@@ -343,7 +343,9 @@ echo "-- the README's uses of the C interface"
 readme_code() { # language
     awk -v fence="\`\`\`$1" '$0 == fence { inside = 1; next } /^```/ { inside = 0 } inside' "$(dirname "$0")/../../README.md"
 }
-encoded_message=$("$scratch/install/bin/murmelot" encode "$message")
+# A message of two lines, to see that line breaks are coded alike.
+two_lines="$message"$'\n'"and the quiz"
+encoded_message=$("$scratch/install/bin/murmelot" encode "$two_lines")
 pc_dir="$scratch/install/$libdir/pkgconfig"
 export LD_LIBRARY_PATH="$scratch/install/$libdir"
 readme_code c >"$scratch/use.c"
@@ -352,14 +354,14 @@ readme_code python >"$scratch/use.py"
 if flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs murmelot-cipher); then
     ! grep -qi qt <<<"$flags" || fail "pkg-config murmelot-cipher mentions Qt: $flags"
     if cc -std=c11 -Wall -Werror "$scratch/use.c" $flags -o "$scratch/use" 2>"$scratch/use.log"; then
-        expect_equal "the C use's output" "$("$scratch/use" "$message")" "$encoded_message"
+        expect_equal "the C use's output" "$("$scratch/use" "$two_lines")" "$encoded_message"
     else
         fail "the C use does not build: $(cat "$scratch/use.log")"
     fi
 else
     fail "pkg-config does not find murmelot-cipher"
 fi
-expect_equal "the Python use's output" "$(python3 "$scratch/use.py" "$message")" "$encoded_message"
+expect_equal "the Python use's output" "$(python3 "$scratch/use.py" "$two_lines")" "$encoded_message"
 echo "   the C use and the Python use ran"
 
 if [ "$failures" -ne 0 ]; then
