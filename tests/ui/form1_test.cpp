@@ -1,4 +1,5 @@
 #include "cipher/messagecodec.h"
+#include "tests/ui/accessibilityevents.h"
 #include "tests/ui/intro.h"
 #include "tests/ui/menu.h"
 #include "tests/ui/textfit.h"
@@ -37,6 +38,8 @@ private slots:
     void textFitsControls();
     void commandPutsResultAndLogsPair_data();
     void commandPutsResultAndLogsPair();
+    void screenReaderIsToldOfTheResult_data();
+    void screenReaderIsToldOfTheResult();
     void logKeepsEntriesWhileHidden();
     void messageLogShownAndLeft_data();
     void messageLogShownAndLeft();
@@ -332,6 +335,34 @@ void Form1Test::commandPutsResultAndLogsPair()
         QCOMPARE(list1->item(press - 1)->text(), encodedSide);
         QCOMPARE(list2->item(press - 1)->text(), plainSide);
     }
+}
+
+void Form1Test::screenReaderIsToldOfTheResult_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Encode") << QStringLiteral("E");
+    QTest::newRow("Decode") << QStringLiteral("D");
+}
+
+// A reader that follows the result box hears the new result as it comes.
+void Form1Test::screenReaderIsToldOfTheResult()
+{
+    QFETCH(QString, button);
+    AccessibilityEvents accessibility;
+    if (!AccessibilityEvents::active())
+        QSKIP("this platform has no accessibility to turn on");
+    QTestEventList keys;
+    keys.addKeyClicks(QStringLiteral("Zoe waits"));
+    typeMessage(keys);
+    auto *text1 = control<TextBox>(QStringLiteral("Text1"));
+    accessibility.clear();
+
+    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+
+    const QList<AccessibilityEvents::Event> changes = accessibility.textChanges(text1);
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.constLast().inserted, text1->text());
+    QVERIFY(text1->text() != QStringLiteral("This Is Where the New Sentence Will Be"));
 }
 
 void Form1Test::logKeepsEntriesWhileHidden()

@@ -49,20 +49,29 @@ protected:
     QMimeData *toMimeData(const QByteArray &text, bool rectangular) const override;
 
 private:
+    friend class LargeTextBoxAccessible;
+
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     long positionAt(QPointF point) const;
-    void askForEditNotices();
+    QString textBetween(long from, long to) const;
+    void replaceRange(long from, long to, const QString &text);
+    QByteArray asTyped(const QString &text);
+
+    void followScreenReader();
     void accessibilityActiveChanged(bool active) override;
+    void keepUtf16Index() const;
+    void tellScreenReader(QAccessibleEvent &&event);
+    void tellCaretAndSelection();
 
     void configureView();
-    void applyFont();
+    void applyStyle();
     bool replaceDocument(QStringView text);
     bool holds(QStringView text) const;
     QByteArray selectedBytes() const;
     void paste(QClipboard::Mode mode);
     void replaceSelection(const QString &text);
 
-    void onModified(int position, int modificationType);
+    void onModified(int position, int modificationType, const char *text, long length);
     template <typename Handler>
     bool handleEvent(Handler handler);
     void emitChange();
@@ -73,4 +82,7 @@ private:
     int m_eventDepth = 0;
     bool m_edited = false;
     bool m_changeQueued = false;
+    // Text about to be deleted, as a screen reader is told of it once it is gone.
+    int m_removedOffset = 0;
+    QString m_removedText;
 };
