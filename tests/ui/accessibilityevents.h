@@ -4,10 +4,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTest>
 
-// Turns accessibility on as a screen reader does, and records the accessibility events sent
-// while it lives, instead of handing them to the platform. Widgets send most events only
-// while accessibility is on; active() tells whether this platform lets it be turned on.
+// Records the accessibility events sent while it lives, instead of handing them to the
+// platform. Widgets send most events only while accessibility is on, as a screen reader turns
+// it on; Qt's offscreen platform cannot, the X11 one can (with QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+// and a session bus, as the accessibility test stage runs these tests). active() tells.
 class AccessibilityEvents
 {
 public:
@@ -24,11 +26,12 @@ public:
     {
         s_recorder = this;
         m_previous = QAccessible::installUpdateHandler(record);
-        QAccessible::setActive(true);
+        // The bridge turns itself on once it has found the accessibility bus.
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+            m_waitedForBridge = QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
     }
     ~AccessibilityEvents()
     {
-        QAccessible::setActive(false);
         QAccessible::installUpdateHandler(m_previous);
         s_recorder = nullptr;
     }
@@ -101,5 +104,6 @@ private:
 
     static inline AccessibilityEvents *s_recorder = nullptr;
     QAccessible::UpdateHandler m_previous = nullptr;
+    bool m_waitedForBridge = false;
     QList<Event> m_events;
 };

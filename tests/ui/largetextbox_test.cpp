@@ -362,7 +362,7 @@ void LargeTextBoxTest::takesItsColoursFromThePalette()
 void LargeTextBoxTest::screenReadersReadTheText()
 {
     const QString thirdLine = QString::fromUtf16(u"three \u00e9t\u00e9 \U0001F600 caf\u00e9\n");
-    const QString text = withNuls(u"Line one\r\nline 0 two\r") + thirdLine + QStringLiteral("end");
+    const QString text = withNuls(u"Line one\r\nline 0 two\r") + thirdLine + QStringLiteral("end \u00e9\r\n");
     m_box->setText(text);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_box);
     QVERIFY(accessible);
@@ -373,8 +373,14 @@ void LargeTextBoxTest::screenReadersReadTheText()
 
     QCOMPARE(reader->characterCount(), text.size());
     QCOMPARE(reader->text(0, reader->characterCount()), text);
-    for (int from = 0; from < text.size(); from += 3)
-        QCOMPARE(reader->text(from, from + 4), text.mid(from, 4));
+    const auto splitsAPair = [&text](int offset) { return offset < text.size() && text[offset].isLowSurrogate(); };
+    for (int from = 0; from < text.size(); ++from) {
+        if (!splitsAPair(from) && !splitsAPair(from + 4))
+            QCOMPARE(reader->text(from, from + 4), text.mid(from, 4));
+    }
+    // An offset between the halves of a pair stands for the whole character.
+    const int pair = int(text.indexOf(u"\U0001F600"));
+    QCOMPARE(reader->text(pair + 1, pair + 3), text.mid(pair, 3));
 
     // Lines with their line breaks, characters whole, words without their spaces.
     const struct
@@ -386,7 +392,7 @@ void LargeTextBoxTest::screenReadersReadTheText()
         {QAccessible::LineBoundary, QStringLiteral("ne one"), QStringLiteral("Line one\r\n")},
         {QAccessible::LineBoundary, withNuls(u"0 two"), withNuls(u"line 0 two\r")},
         {QAccessible::LineBoundary, QStringLiteral("caf"), thirdLine},
-        {QAccessible::LineBoundary, QStringLiteral("end"), QStringLiteral("end")},
+        {QAccessible::LineBoundary, QStringLiteral("end"), QString::fromUtf16(u"end \u00e9\r\n")},
         {QAccessible::CharBoundary, QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"\U0001F600")},
         {QAccessible::CharBoundary, QString::fromUtf16(u"\u00e9t"), QString::fromUtf16(u"\u00e9")},
         {QAccessible::WordBoundary, QString::fromUtf16(u"t\u00e9 "), QString::fromUtf16(u"\u00e9t\u00e9")},
@@ -440,7 +446,10 @@ void LargeTextBoxTest::screenReadersHearOfEachEdit()
     QTest::keyClick(m_box, Qt::Key_Backspace);
 
     const QList<AccessibilityEvents::Event> changes = accessibility.textChanges(m_box);
-    QCOMPARE(changes.size(), 3);
+    QStringList told;
+    for (const AccessibilityEvents::Event &change : changes)
+        told += QStringLiteral("%1 at %2: -\"%3\" +\"%4\"").arg(change.type).arg(change.position).arg(change.removed, change.inserted);
+    QVERIFY2(changes.size() == 3, qPrintable(told.join(u'\n')));
     QCOMPARE(changes[0].type, QAccessible::TextInserted);
     QCOMPARE(changes[0].position, text.size());
     QCOMPARE(changes[0].inserted, QStringLiteral("a"));
@@ -449,9 +458,12 @@ void LargeTextBoxTest::screenReadersHearOfEachEdit()
     QCOMPARE(changes[2].type, QAccessible::TextRemoved);
     QCOMPARE(changes[2].position, text.size() + 1);
     QCOMPARE(changes[2].removed, QStringLiteral("b"));
-    const QList<AccessibilityEvents::Event> caret = accessibility.events(m_box, QAccessible::TextCaretMoved);
-    QVERIFY(!caret.isEmpty());
-    QCOMPARE(caret.constLast().position, text.size() + 1);
+    // The caret is told where it went once the box has been updated.
+    const auto caret = [&] {
+        const QList<AccessibilityEvents::Event> moves = accessibility.events(m_box, QAccessible::TextCaretMoved);
+        return moves.isEmpty() ? -1 : moves.constLast().position;
+    };
+    QTRY_COMPARE(caret(), text.size() + 1);
 }
 
 // A screen reader may edit the text as the user does, line breaks and all.

@@ -113,8 +113,8 @@ LargeTextBox::LargeTextBox(QWidget *parent)
     followScreenReader();
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int modificationType, const char *text, int length) {
-                onModified(position, modificationType, text, length);
+            [this](int position, int modificationType, const char *, int length) {
+                onModified(position, modificationType, length);
             });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & SC_UPDATE_SELECTION)
@@ -459,19 +459,17 @@ bool LargeTextBox::focusNextPrevChild(bool next)
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
-// A screen reader is told of each insertion and deletion, and counts in UTF-16 units, which
-// the engine's index of its lines in those units gives at once. Without one the box asks only
-// for the notice that comes before an edit, which costs nothing, and keeps no index.
+// A screen reader counts in UTF-16 units, which the engine's index of its lines in those units
+// gives at once; without one no index is kept. The box tells the reader of each edit itself, from
+// the notices that come before an edit: asked for the notices after one, the library would tell
+// the reader too, counting every character before the edit to find its place.
 void LargeTextBox::followScreenReader()
 {
-    long mask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
-    if (QAccessible::isActive()) {
-        mask |= SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
+    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    if (QAccessible::isActive())
         keepUtf16Index();
-    } else if (send(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16) {
+    else if (send(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16)
         send(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
-    }
-    send(SCI_SETMODEVENTMASK, mask);
 }
 
 void LargeTextBox::accessibilityActiveChanged(bool)
@@ -503,20 +501,16 @@ void LargeTextBox::tellCaretAndSelection()
                                                        LargeTextBoxAccessible::offsetOf(this, end)));
 }
 
-void LargeTextBox::onModified(int position, int modificationType, const char *text, long length)
+void LargeTextBox::onModified(int position, int modificationType, long length)
 {
-    // A screen reader hears of the characters that changed and where, nothing more.
-    if (modificationType & SC_MOD_INSERTTEXT) {
-        tellScreenReader(QAccessibleTextInsertEvent(this, LargeTextBoxAccessible::offsetOf(this, position),
-                                                    QString::fromUtf8(text, length)));
-    } else if (modificationType & SC_MOD_DELETETEXT) {
-        tellScreenReader(QAccessibleTextRemoveEvent(this, m_removedOffset, std::exchange(m_removedText, {})));
-    }
     if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
-    if ((modificationType & SC_MOD_BEFOREDELETE) && QAccessible::isActive()) {
-        m_removedOffset = LargeTextBoxAccessible::offsetOf(this, position);
-        m_removedText = textBetween(position, position + length);
+    // A screen reader hears of the characters that change and where, once the edit is done.
+    if (QAccessible::isActive()) {
+        readLastInsertion();
+        const bool insertion = modificationType & SC_MOD_BEFOREINSERT;
+        m_editsToTell.append({insertion, LargeTextBoxAccessible::offsetOf(this, position),
+                              insertion ? QString() : textBetween(position, position + length), position, length});
     }
     m_edited = true;
     // The engine must finish the edit before anyone may change the text again: the change is
@@ -528,9 +522,26 @@ void LargeTextBox::onModified(int position, int modificationType, const char *te
     }
 }
 
+// The notice before an insertion does not hold the text: it is read once the insertion is
+// done, which the next notice or the end of the event shows.
+void LargeTextBox::readLastInsertion()
+{
+    if (!m_editsToTell.isEmpty() && m_editsToTell.last().insertion && m_editsToTell.last().text.isNull()) {
+        EditToTell &last = m_editsToTell.last();
+        last.text = textBetween(last.position, last.position + last.length);
+    }
+}
+
 void LargeTextBox::emitChange()
 {
     m_changeQueued = false;
+    readLastInsertion();
+    for (const EditToTell &edit : std::exchange(m_editsToTell, {})) {
+        if (edit.insertion)
+            tellScreenReader(QAccessibleTextInsertEvent(this, edit.offset, edit.text));
+        else
+            tellScreenReader(QAccessibleTextRemoveEvent(this, edit.offset, edit.text));
+    }
     if (!std::exchange(m_edited, false))
         return;
     emit changed();

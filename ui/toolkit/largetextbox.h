@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QByteArray>
 #include <QClipboard>
+#include <QList>
 #include <QString>
 
 // A text box for whole text files. It keeps TextBox's contract (the exact text with CR, LF,
@@ -71,7 +72,8 @@ private:
     void paste(QClipboard::Mode mode);
     void replaceSelection(const QString &text);
 
-    void onModified(int position, int modificationType, const char *text, long length);
+    void onModified(int position, int modificationType, long length);
+    void readLastInsertion();
     template <typename Handler>
     bool handleEvent(Handler handler);
     void emitChange();
@@ -82,7 +84,15 @@ private:
     int m_eventDepth = 0;
     bool m_edited = false;
     bool m_changeQueued = false;
-    // Text about to be deleted, as a screen reader is told of it once it is gone.
-    int m_removedOffset = 0;
-    QString m_removedText;
+    // The edits a screen reader is told of once they are done: text put in or taken out, and
+    // where, in UTF-16 units.
+    struct EditToTell
+    {
+        bool insertion;
+        int offset;
+        QString text;
+        long position; // where in the engine, and how many bytes
+        long length;
+    };
+    QList<EditToTell> m_editsToTell;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/toolkit/largetextbox.h"
 
+#include <QByteArrayView>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -13,6 +14,23 @@ namespace {
 constexpr int kBoundaryReach = 4096;
 
 constexpr unsigned long kUtf16 = QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16;
+
+// How many bytes of UTF-8 hold the first `units` UTF-16 units of the text. An offset between
+// the two units of a surrogate pair stands for the character they make.
+long bytesOfUnits(QByteArrayView utf8, long units)
+{
+    qsizetype bytes = 0;
+    while (bytes < utf8.size() && units > 0) {
+        const auto lead = static_cast<unsigned char>(utf8[bytes]);
+        const int size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const int width = size == 4 ? 2 : 1;
+        if (width > units)
+            break;
+        units -= width;
+        bytes += size;
+    }
+    return long(bytes);
+}
 
 } // namespace
 
@@ -78,7 +96,9 @@ long LargeTextBoxAccessible::positionOf(const LargeTextBox *box, int offset)
     const long nextLineOffset = box->send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line + 1, kUtf16);
     if (lineEnd - lineStart == nextLineOffset - lineOffset)
         return lineStart + (offset - lineOffset);
-    return box->send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineStart, offset - lineOffset);
+    const auto *bytes = reinterpret_cast<const char *>(
+        box->send(QsciScintillaBase::SCI_GETRANGEPOINTER, lineStart, lineEnd - lineStart));
+    return lineStart + bytesOfUnits(QByteArrayView(bytes, lineEnd - lineStart), offset - lineOffset);
 }
 
 int LargeTextBoxAccessible::characterCount() const
