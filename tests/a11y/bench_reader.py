@@ -55,16 +55,20 @@ def measure(scratch, mebibytes):
         }
         events = Events("object:text-changed:insert")
         heard = []
+        sending = []
         for key in range(KEYS):
             events.clear()
             started = time.monotonic()  # the clock the events are heard by
-            xdotool("key", "x")
+            xdotool("key", "--delay", "0", "x")
+            sending.append(time.monotonic() - started)
             inserted = wait_for("the typed key to be heard", lambda: events.of(area, "object:text-changed:insert"))
             heard.append(inserted[0][0] - started)
             check(inserted[0][3] == count + key, f"the key was heard at {inserted[0][3]}, not {count + key}")
         events.close()
         figures["a key at the end, until heard"] = statistics.median(heard)
         figures["a key at the end, slowest"] = max(heard)
+        # Of which starting xdotool and sending the key through the X server take this long.
+        figures["  of which xdotool sending it"] = statistics.median(sending)
         return count, figures
     finally:
         program.end()
