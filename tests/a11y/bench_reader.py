@@ -5,6 +5,7 @@ at an offset (start, middle, end), the caret offset, and a key typed at the end 
 insertion is heard. Each figure is the median of several calls, for each size of file, with its
 ratio to the smallest size. Run through bench/bench_reader.sh."""
 
+import math
 import os
 import statistics
 import sys
@@ -12,6 +13,7 @@ import time
 
 from reader import Events, Program, check, control, focus, pump, run, wait_for, xdotool
 import pyatspi
+from gi.repository import GLib
 
 LINE = b"The letter came on a grey morning in early spring; nobody read the small print\r\n"
 REPEATS = 25
@@ -19,11 +21,15 @@ KEYS = 10
 
 
 def median_seconds(call, repeats=REPEATS):
+    """The median time of the call; a call that gets no answer counts as taking for ever."""
     times = []
     for _ in range(repeats):
         started = time.perf_counter()
-        call()
-        times.append(time.perf_counter() - started)
+        try:
+            call()
+            times.append(time.perf_counter() - started)
+        except GLib.Error:
+            times.append(math.inf)
     return statistics.median(times)
 
 
@@ -53,6 +59,9 @@ def measure(scratch, mebibytes):
                 lambda: text.getTextAtOffset(count - 10, pyatspi.TEXT_BOUNDARY_LINE_START)),
             "caret offset": median_seconds(lambda: text.caretOffset),
         }
+        # Orca 43 asks for the whole text after each typed key, and gives up after 0.8 s; its size
+        # alone makes the answer take long. A call that gets no answer counts as infinite.
+        figures["the whole text"] = median_seconds(lambda: text.getText(0, -1), repeats=3)
         events = Events("object:text-changed:insert")
         heard = []
         sending = []
