@@ -1,27 +1,27 @@
 #include "ui/toolkit/announcer.h"
 
-#include <QAccessible>
+#include "ui/toolkit/accessiblefactory.h"
+
 #include <QAccessibleWidget>
 
 namespace {
 
-QAccessibleInterface *accessibleInterface(const QString &className, QObject *object)
+// A notification, which a reader speaks as it shows.
+class AnnouncerAccessible : public QAccessibleWidget
 {
-    if (className != QLatin1StringView(Announcer::staticMetaObject.className()))
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
-}
+public:
+    explicit AnnouncerAccessible(Announcer *announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification)
+    {
+    }
+};
 
 } // namespace
 
 Announcer::Announcer(QWidget *parent)
     : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleInterface);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    useAccessibleInterface<Announcer, AnnouncerAccessible>();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 1, 1);

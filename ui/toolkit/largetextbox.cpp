@@ -1,5 +1,6 @@
 #include "ui/toolkit/largetextbox.h"
 
+#include "ui/toolkit/accessiblefactory.h"
 #include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/largetextboxaccessible.h"
 
@@ -83,15 +84,6 @@ QByteArray withLineBreaks(QByteArrayView bytes, QByteArrayView lineBreak)
     return result.append(bytes.sliced(start));
 }
 
-// The library's own accessible interface counts every character before the caret on each
-// update of the view, which makes each key slow far into a large text; the box has its own.
-QAccessibleInterface *accessibleInterface(const QString &className, QObject *object)
-{
-    if (className != QLatin1StringView(LargeTextBox::staticMetaObject.className()))
-        return nullptr;
-    return new LargeTextBoxAccessible(static_cast<LargeTextBox *>(object));
-}
-
 // A whole text that replaces another is told to a screen reader up to this size; a larger one
 // would be copied to the reader whole, twice.
 constexpr qsizetype kToldReplacement = 64 * 1024;
@@ -101,11 +93,9 @@ constexpr qsizetype kToldReplacement = 64 * 1024;
 LargeTextBox::LargeTextBox(QWidget *parent)
     : QsciScintillaBase(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleInterface);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // The library's own accessible interface counts every character before the caret on each
+    // update of the view, which makes each key slow far into a large text; the box has its own.
+    useAccessibleInterface<LargeTextBox, LargeTextBoxAccessible>();
 
     configureView();
     replaceDocument({});
