@@ -59,9 +59,6 @@ def measure(scratch, mebibytes):
                 lambda: text.getTextAtOffset(count - 10, pyatspi.TEXT_BOUNDARY_LINE_START)),
             "caret offset": median_seconds(lambda: text.caretOffset),
         }
-        # Orca 43 asks for the whole text after each typed key, and gives up after 0.8 s; its size
-        # alone makes the answer take long. A call that gets no answer counts as infinite.
-        figures["the whole text"] = median_seconds(lambda: text.getText(0, -1), repeats=3)
         events = Events("object:text-changed:insert")
         heard = []
         sending = []
@@ -78,6 +75,10 @@ def measure(scratch, mebibytes):
         figures["a key at the end, slowest"] = max(heard)
         # Of which starting xdotool and sending the key through the X server take this long.
         figures["  of which xdotool sending it"] = statistics.median(sending)
+        # Orca 43 asks for the whole text after each typed key, and gives up after 0.8 s; its size
+        # alone makes the answer take long. A call that gets no answer counts as infinite. Last,
+        # since the program may still be sending an answer no one waits for.
+        figures["the whole text"] = median_seconds(lambda: text.getText(0, -1), repeats=3)
         return count, figures
     finally:
         program.end()
