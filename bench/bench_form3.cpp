@@ -167,6 +167,18 @@ private:
     qint64 m_baseline = 0;
 };
 
+// A menu item's dialog opens once the item's activation has returned: the events are handled
+// until it has been answered and the command has run to its end.
+template <typename Dialog>
+bool answeredSoon(const DialogAnswer<Dialog> &answer)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!answer.answered() && !waited.hasExpired(10000))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return answer.answered();
+}
+
 void typeKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -195,7 +207,7 @@ int measureWindow(const QString &dir, int shape)
             static_cast<QDialog *>(dialog)->accept();
         });
         trigger("mnuLoadItem");
-        if (!open.answered())
+        if (!answeredSoon(open))
             qFatal("Load showed no Open dialog");
     });
     if (txtFile->text().size() != characters)
@@ -208,7 +220,7 @@ int measureWindow(const QString &dir, int shape)
             dialog->accept();
         });
         trigger("mnuSaveItem");
-        if (!prompt.answered())
+        if (!answeredSoon(prompt))
             qFatal("Save asked for no name");
     });
     if (QFile(saved).size() < characters)

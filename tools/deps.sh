@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages and C library locales a group of tasks needs, skipping the ones
 # already there.
-# Usage: tools/deps.sh build|test|e2e|assets
+# Usage: tools/deps.sh build|test|e2e|a11y|assets
 set -euo pipefail
 
 # Qt's Linguist tools build the catalogues; Qt's own catalogues translate its standard dialogs.
@@ -11,10 +11,13 @@ build=(build-essential cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6
 # and the locales it starts the program in; qt6ct gives the program a dark palette, as a desktop
 # set to a dark colour scheme does.
 e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick locales qt6ct)
+# The accessibility test and the reader benchmark: a display, a private session bus, the AT-SPI
+# bus and registry, and Python's AT-SPI bindings for the reader's side.
+a11y=(xvfb openbox xdotool dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 # The package checks: validators, lintian, the manual page's formatter and pkg-config; Python runs
 # the C interface's tests and the README's use of it; the command-line benchmark measures with
 # GNU time.
-test=("${build[@]}" "${e2e[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+test=("${build[@]}" "${e2e[@]}" "${a11y[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       desktop-file-utils appstream dpkg-dev file lintian man-db pkgconf time python3)
 # The C library's locales the tests run the program and the cipher in.
 test_locales=(de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
@@ -25,8 +28,9 @@ case "${1:-}" in
     build) wanted=("${build[@]}") ;;
     test)  wanted=("${test[@]}"); wanted_locales=("${test_locales[@]}") ;;
     e2e)   wanted=("${e2e[@]}"); wanted_locales=("${test_locales[@]}") ;;
+    a11y)  wanted=("${a11y[@]}") ;;
     assets) wanted=("${assets[@]}") ;;
-    *) echo "usage: $0 build|test|e2e|assets" >&2; exit 2 ;;
+    *) echo "usage: $0 build|test|e2e|a11y|assets" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -3,6 +3,7 @@
 #   unit      the unit and UI tests, built with g++ and warnings as errors
 #   package   the install and package checks
 #   e2e       the end-to-end test on an X display
+#   a11y      the program driven through AT-SPI, as a screen reader drives it
 #   sanitize  the unit and UI tests again, built with clang, AddressSanitizer and
 #             UndefinedBehaviorSanitizer
 #   fuzz      a bounded fuzzing run over both codecs
@@ -10,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_stages=(unit package e2e sanitize fuzz)
+all_stages=(unit package e2e a11y sanitize fuzz)
 usage() {
     echo "usage: $0 [STAGE...] where STAGE is one of: ${all_stages[*]} (all when none is given)"
 }
@@ -22,7 +23,7 @@ fi
 for stage in "${stages[@]}"; do
     case "$stage" in
         -h | --help) usage; exit 0 ;;
-        unit | package | e2e | sanitize | fuzz) ;;
+        unit | package | e2e | a11y | sanitize | fuzz) ;;
         *) usage >&2; exit 2 ;;
     esac
 done
@@ -62,6 +63,12 @@ e2e() {
     echo "== end-to-end test on an X display (screenshots in build/e2e-screenshots)"
     gcc_build
     tests/e2e/run-e2e.sh build/gcc
+}
+
+a11y() {
+    echo "== the program through AT-SPI, with the accessibility bridge on"
+    gcc_build
+    tests/a11y/run-a11y.sh build/gcc
 }
 
 sanitize() {

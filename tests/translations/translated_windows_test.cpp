@@ -245,7 +245,7 @@ void TranslatedWindowsTest::textFileWindowAndDialogs()
         shown->button(QMessageBox::Ok)->click();
     });
     QTest::mouseClick(form3->findChild<QPushButton *>("Command1"), Qt::LeftButton);
-    QVERIFY(box.answered());
+    QTRY_VERIFY(box.answered());
     QCOMPARE(caption, QStringLiteral("The Murmelot")); // a name, in every language
     QCOMPARE(message, texts.nothingToEncode);
 
@@ -256,7 +256,7 @@ void TranslatedWindowsTest::textFileWindowAndDialogs()
         QTest::keyClick(shown, Qt::Key_Escape);
     });
     chooseMenuItem(form3, "mnuFile", "mnuSaveItem");
-    QVERIFY(prompt.answered());
+    QTRY_VERIFY(prompt.answered());
     QCOMPARE(cancel, texts.cancel);
 }
 

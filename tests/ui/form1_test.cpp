@@ -1,8 +1,10 @@
 #include "cipher/messagecodec.h"
+#include "tests/ui/accessibilityevents.h"
 #include "tests/ui/intro.h"
 #include "tests/ui/menu.h"
 #include "tests/ui/textfit.h"
 #include "ui/main/form1.h"
+#include "ui/toolkit/announcer.h"
 #include "ui/toolkit/textbox.h"
 
 #include <QApplication>
@@ -37,6 +39,8 @@ private slots:
     void textFitsControls();
     void commandPutsResultAndLogsPair_data();
     void commandPutsResultAndLogsPair();
+    void screenReaderIsToldOfTheResult_data();
+    void screenReaderIsToldOfTheResult();
     void logKeepsEntriesWhileHidden();
     void messageLogShownAndLeft_data();
     void messageLogShownAndLeft();
@@ -332,6 +336,42 @@ void Form1Test::commandPutsResultAndLogsPair()
         QCOMPARE(list1->item(press - 1)->text(), encodedSide);
         QCOMPARE(list2->item(press - 1)->text(), plainSide);
     }
+}
+
+void Form1Test::screenReaderIsToldOfTheResult_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Encode") << QStringLiteral("E");
+    QTest::newRow("Decode") << QStringLiteral("D");
+}
+
+// A reader that follows the result box hears the new result as it comes; one that follows the
+// focus, on the button just pressed, hears a notification of it.
+void Form1Test::screenReaderIsToldOfTheResult()
+{
+    QFETCH(QString, button);
+    AccessibilityEvents accessibility;
+    QTestEventList keys;
+    keys.addKeyClicks(QStringLiteral("Zoe waits"));
+    typeMessage(keys);
+    auto *text1 = control<TextBox>(QStringLiteral("Text1"));
+    auto *announcer = m_form1->findChild<Announcer *>();
+    QVERIFY(announcer && !announcer->isVisible());
+    accessibility.clear();
+
+    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+
+    QVERIFY(text1->text() != QStringLiteral("This Is Where the New Sentence Will Be"));
+    QAccessibleInterface *notification = QAccessible::queryAccessibleInterface(announcer);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QCOMPARE(notification->text(QAccessible::Name), text1->text());
+    QVERIFY(announcer->isVisible() && announcer->focusPolicy() == Qt::NoFocus);
+    if (!AccessibilityEvents::active())
+        QSKIP("this platform has no accessibility to turn on, to hear the events");
+    const QList<AccessibilityEvents::Event> changes = accessibility.textChanges(text1);
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.constLast().inserted, text1->text());
+    QVERIFY(!accessibility.events(announcer, QAccessible::ObjectShow).isEmpty());
 }
 
 void Form1Test::logKeepsEntriesWhileHidden()

@@ -9,6 +9,7 @@
 #include "dialoganswer.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -184,6 +185,8 @@ private slots:
     void encodeAndDecodeWorkOnTheCurrentText();
     void emptyTextGetsAMessage_data();
     void emptyTextGetsAMessage();
+    void dialogsOpenAfterTheActivationReturns_data();
+    void dialogsOpenAfterTheActivationReturns();
     void waitNoticeIsPaintedBeforeTheWork_data();
     void waitNoticeIsPaintedBeforeTheWork();
     void loadShowsThatTheProgramIsBusy();
@@ -252,7 +255,7 @@ void Form3Test::load(const QString &fileName)
 {
     DialogAnswer<QFileDialog> open([&](QFileDialog *dialog) { typeFileName(dialog, fileName); });
     chooseMenuItem(m_form3, "mnuFile", "mnuLoadItem");
-    QVERIFY(open.answered());
+    QTRY_VERIFY(open.answered());
 }
 
 void Form3Test::save(const QString &fileName)
@@ -260,7 +263,7 @@ void Form3Test::save(const QString &fileName)
     DialogAnswer<QInputDialog> prompt([&](QInputDialog *dialog) { typeAnswer(dialog, fileName); });
     DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
     chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
-    QVERIFY(prompt.answered());
+    QTRY_VERIFY(prompt.answered());
     QVERIFY2(!unexpected.answered(), "Save showed a message");
 }
 
@@ -327,7 +330,7 @@ void Form3Test::loadShowsTheFileThroughTheOpenDialog()
         typeFileName(dialog, fileName);
     });
     chooseMenuItem(m_form3, "mnuFile", "mnuLoadItem");
-    QVERIFY(open.answered());
+    QTRY_VERIFY(open.answered());
     QCOMPARE(nameFilters, kNameFilters);
     QCOMPARE(txtFile->text(), QStringLiteral(u"caf\u00E9\r\ntwo\r\n"));
 }
@@ -345,7 +348,7 @@ void Form3Test::loadThroughWordDocumentsFilter()
         typeFileName(dialog, fileName);
     });
     chooseMenuItem(m_form3, "mnuFile", "mnuLoadItem");
-    QVERIFY(open.answered());
+    QTRY_VERIFY(open.answered());
     QCOMPARE(chosenFilter, kNameFilters[1]);
     QCOMPARE(txtFile->text(), QStringLiteral("line\r\nline\r\n"));
 }
@@ -356,7 +359,7 @@ void Form3Test::cancelledLoadChangesNothing()
     DialogAnswer<QFileDialog> open([](QFileDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
     chooseMenuItem(m_form3, "mnuFile", "mnuLoadItem");
-    QVERIFY(open.answered());
+    QTRY_VERIFY(open.answered());
     QVERIFY(!unexpected.answered());
     QCOMPARE(txtFile->text(), QStringLiteral("kept"));
 }
@@ -403,7 +406,7 @@ void Form3Test::failedLoadKeepsTheText()
     });
     DialogAnswer<QMessageBox> failure(noteAndPress(&shown, QMessageBox::Ok));
     chooseMenuItem(m_form3, "mnuFile", "mnuLoadItem");
-    QVERIFY(open.answered());
+    QTRY_VERIFY(open.answered());
     QVERIFY(failure.answered());
     QCOMPARE(shown.caption, kTitle);
     QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
@@ -496,7 +499,7 @@ void Form3Test::saveWithoutANameWritesNothing()
     });
     DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
     chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
-    QVERIFY(prompt.answered());
+    QTRY_VERIFY(prompt.answered());
     QCOMPARE(label.section(u'\n', 0, 0), kSavePrompt);
     QCOMPARE(caption, kTitle);
     QCOMPARE(defaultAnswer, QString());
@@ -531,7 +534,7 @@ void Form3Test::saveAsksBeforeReplacingAFile()
     DialogAnswer<QInputDialog> prompt([&](QInputDialog *dialog) { typeAnswer(dialog, fileName); });
     DialogAnswer<QMessageBox> question(noteAndPress(&shown, replace ? QMessageBox::Yes : QMessageBox::No));
     chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
-    QVERIFY(prompt.answered());
+    QTRY_VERIFY(prompt.answered());
     QVERIFY(question.answered());
     QCOMPARE(shown.caption, kTitle);
     QVERIFY2(shown.text.contains(QDir::toNativeSeparators(fileName)), qPrintable(shown.text));
@@ -574,7 +577,7 @@ void Form3Test::failedSaveNamesTheFileAndTheReason()
     DialogAnswer<QInputDialog> prompt([&](QInputDialog *dialog) { typeAnswer(dialog, fileName); });
     DialogAnswer<QMessageBox> failure(noteAndPress(&shown, QMessageBox::Ok));
     chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
-    QVERIFY(prompt.answered());
+    QTRY_VERIFY(prompt.answered());
     QVERIFY(failure.answered());
     QCOMPARE(shown.caption, kTitle);
     QCOMPARE(shown.text,
@@ -633,13 +636,43 @@ void Form3Test::emptyTextGetsAMessage()
     Shown shown;
     DialogAnswer<QMessageBox> box(noteAndPress(&shown, QMessageBox::Ok));
     QTest::mouseClick(m_form3->findChild<QPushButton *>(button), Qt::LeftButton);
-    QVERIFY(box.answered());
+    QTRY_VERIFY(box.answered());
     QCOMPARE(shown.caption, kTitle);
     QCOMPARE(shown.text, message);
     QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     QCOMPARE(shown.icon, QMessageBox::Information);
     QTRY_VERIFY(txtFile->isVisible());
     QCOMPARE(txtFile->text(), QString());
+}
+
+void Form3Test::dialogsOpenAfterTheActivationReturns_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("File > Load") << QStringLiteral("mnuLoadItem");
+    QTest::newRow("File > Save") << QStringLiteral("mnuSaveItem");
+    QTest::newRow("Encode of no text") << QStringLiteral("Command1");
+    QTest::newRow("Decode of no text") << QStringLiteral("Command2");
+}
+
+// A screen reader or other program that activates an item or a button is answered at once;
+// the dialog opens just after, as the user sees no difference.
+void Form3Test::dialogsOpenAfterTheActivationReturns()
+{
+    QFETCH(QString, control);
+    bool returned = false;
+    bool openedAfterReturn = false;
+    const auto close = [&](QDialog *dialog) {
+        openedAfterReturn = returned;
+        dialog->reject();
+    };
+    DialogAnswer<QDialog> dialog(close);
+    if (auto *item = m_form3->findChild<QAction *>(control))
+        item->trigger();
+    else
+        m_form3->findChild<QPushButton *>(control)->click();
+    returned = true;
+    QTRY_VERIFY(dialog.answered());
+    QVERIFY(openedAfterReturn);
 }
 
 void Form3Test::waitNoticeIsPaintedBeforeTheWork_data()
@@ -907,7 +940,7 @@ void Form3Test::nameWithoutFolderGoesWhereThePromptSays()
     });
     DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
     chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
-    QVERIFY(prompt.answered());
+    QTRY_VERIFY(prompt.answered());
     QVERIFY(!unexpected.answered());
     QCOMPARE(label,
              kSavePrompt + QStringLiteral("\nA name without a folder is saved in ") + QDir::toNativeSeparators(folder));
@@ -938,7 +971,7 @@ void Form3Test::replaceQuestionAnswersNoByDefault()
         QTest::keyClick(box, key);
     });
     chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
-    QVERIFY(prompt.answered());
+    QTRY_VERIFY(prompt.answered());
     QVERIFY(question.answered());
     QCOMPARE(icon, QMessageBox::Question);
     QCOMPARE(defaultButton, QMessageBox::No);

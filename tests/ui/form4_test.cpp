@@ -1,3 +1,4 @@
+#include "tests/ui/accessibilityevents.h"
 #include "tests/ui/dialoganswer.h"
 #include "tests/ui/intro.h"
 #include "tests/ui/menu.h"
@@ -9,11 +10,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -35,6 +39,7 @@ void closeWithCloseBox(QWidget *window)
 }
 
 enum class ScrollBy { PageArea, Arrow, Dragging, Action };
+enum class Edit { Typing, Deleting, Pasting, Cutting, Dropping };
 
 } // namespace
 
@@ -49,7 +54,8 @@ private slots:
     void windowLooksAsItShould();
     void textBoxKeepsItsPlaceWhenResized();
     void textIsCentred();
-    void editsArePutBackAtOnce();
+    void editsChangeNothing_data();
+    void editsChangeNothing();
     void clickShowsMessage_data();
     void clickShowsMessage();
     void scrollingShowsNoMessage_data();
@@ -133,20 +139,69 @@ void Form4Test::textIsCentred()
     QVERIFY(qAbs(lineStart - (viewportWidth - lineEnd)) <= 4);
 }
 
-// That every kind of edit raises one change, which its handler can take back, is the text box's
-// (textbox_test); the help window's part is to take back each edit at once, and say nothing.
-void Form4Test::editsArePutBackAtOnce()
+void Form4Test::editsChangeNothing_data()
 {
+    QTest::addColumn<Edit>("edit");
+
+    QTest::newRow("typing") << Edit::Typing;
+    QTest::newRow("deleting") << Edit::Deleting;
+    QTest::newRow("pasting") << Edit::Pasting;
+    QTest::newRow("cutting a selection") << Edit::Cutting;
+    QTest::newRow("dropping text") << Edit::Dropping;
+}
+
+// A reader keeps the place: no edit reaches the text, so the caret stays where it was and
+// neither the program nor a screen reader hears of a change.
+void Form4Test::editsChangeNothing()
+{
+    QFETCH(Edit, edit);
+
+    AccessibilityEvents accessibility;
     m_text1->setFocus();
     const DialogAnswer<QMessageBox> unexpected([](QMessageBox *box) { box->close(); });
     QSignalSpy changes(m_text1, &TextBox::changed);
+    // The caret put somewhere in the middle by the keyboard, as a reader moves it.
+    QTest::keySequence(m_text1, QKeySequence::MoveToNextLine);
+    QTest::keySequence(m_text1, QKeySequence::MoveToNextWord);
+    if (edit == Edit::Cutting)
+        QTest::keySequence(m_text1, QKeySequence::SelectNextWord);
+    const int caret = m_text1->textCursor().position();
+    QVERIFY(caret > 0);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
 
-    QTest::keySequence(m_text1, QKeySequence::MoveToEndOfDocument);
-    QTest::keyClicks(m_text1, QStringLiteral("abc"));
+    switch (edit) {
+    case Edit::Typing:
+        QTest::keyClicks(m_text1, QStringLiteral("abc"));
+        QTest::keyClick(m_text1, Qt::Key_Return);
+        break;
+    case Edit::Deleting:
+        QTest::keyClick(m_text1, Qt::Key_Backspace);
+        QTest::keyClick(m_text1, Qt::Key_Delete);
+        break;
+    case Edit::Pasting:
+        QTest::keySequence(m_text1, QKeySequence::Paste);
+        break;
+    case Edit::Cutting:
+        QTest::keySequence(m_text1, QKeySequence::Cut);
+        break;
+    case Edit::Dropping: {
+        QMimeData data;
+        data.setText(QStringLiteral("dropped"));
+        const QPoint at = m_text1->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_text1->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_text1->viewport(), &drop);
+        QVERIFY(!drop.isAccepted());
+        break;
+    }
+    }
 
     QCOMPARE(m_text1->text(), helpText());
-    // Each edit is seen once and put back once; the put-back itself raises nothing more.
-    QCOMPARE(changes.count(), 2 * 3);
+    QCOMPARE(m_text1->textCursor().position(), caret);
+    QCOMPARE(changes.count(), 0);
+    if (AccessibilityEvents::active())
+        QVERIFY(accessibility.textChanges(m_text1).isEmpty());
     QVERIFY(!unexpected.answered());
 }
 

@@ -2,6 +2,7 @@
 // the clipboard with NUL bytes, the keys of a text box, text the engine cannot hold, the look
 // of a plain text box and screen readers. The contract itself is in textbox_test.cpp.
 
+#include "tests/ui/accessibilityevents.h"
 #include "tests/ui/dialoganswer.h"
 #include "ui/toolkit/largetextbox.h"
 
@@ -10,6 +11,8 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
+#include <QMap>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -48,7 +51,11 @@ private slots:
     void loneSurrogateIsReplacedAndTold_data();
     void loneSurrogateIsReplacedAndTold();
     void looksLikeAPlainTextBox();
+    void takesItsColoursFromThePalette_data();
+    void takesItsColoursFromThePalette();
     void screenReadersReadTheText();
+    void screenReadersHearOfEachEdit();
+    void screenReadersEditTheText();
 
 private:
     QWidget *m_window = nullptr;
@@ -288,26 +295,190 @@ void LargeTextBoxTest::looksLikeAPlainTextBox()
     QCOMPARE(m_box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
+enum class PaletteFrom { Box, Application };
+
+void LargeTextBoxTest::takesItsColoursFromThePalette_data()
+{
+    QTest::addColumn<PaletteFrom>("from");
+    QTest::newRow("the box's palette") << PaletteFrom::Box;
+    QTest::newRow("the application's palette, changed while running") << PaletteFrom::Application;
+}
+
+// A dark or high-contrast palette chosen by the user is the box's too, also when it changes
+// while the program runs: the text, its background, the selection and the caret.
+void LargeTextBoxTest::takesItsColoursFromThePalette()
+{
+    QFETCH(PaletteFrom, from);
+    m_box->setText(QStringLiteral("Dark\r\nselected text"));
+    QApplication::processEvents();
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    const QColor base(20, 30, 60);
+    const QColor text(250, 230, 90);
+    const QColor highlight(200, 40, 40);
+    const QColor highlightedText(40, 250, 40);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Base, base);
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::Highlight, highlight);
+        dark.setColor(group, QPalette::HighlightedText, highlightedText);
+    }
+    if (from == PaletteFrom::Box)
+        m_box->setPalette(dark);
+    else
+        QApplication::setPalette(dark);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+
+    // The second line selected: its background and letters in the selection's colours.
+    m_box->setFocus();
+    QTest::keyClick(m_box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(m_box, Qt::Key_Home, Qt::ShiftModifier);
+    QApplication::processEvents();
+    const QImage image = m_box->viewport()->grab().toImage();
+    QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), base);
+    const auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+    };
+    QMap<QString, int> seen;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            for (const auto &[name, wanted] : {std::pair{"text", text}, std::pair{"highlight", highlight},
+                                               std::pair{"highlighted text", highlightedText}}) {
+                if (near(colour, wanted))
+                    ++seen[QLatin1StringView(name)];
+            }
+        }
+    }
+    for (const char *name : {"text", "highlight", "highlighted text"})
+        QVERIFY2(seen.value(QLatin1StringView(name)) > 10, name);
+    // The engine gives its colours as red, green and blue from the lowest byte up.
+    QCOMPARE(m_box->SendScintilla(QsciScintillaBase::SCI_GETCARETFORE),
+             long(text.red() | text.green() << 8 | text.blue() << 16));
+}
+
+// The reader counts in UTF-16 units: multi-byte characters, surrogate pairs, NUL bytes and
+// every form of line break are where the text has them.
 void LargeTextBoxTest::screenReadersReadTheText()
 {
-    const QString text = withNuls(u"Line one\r\nline 0 two\rthree");
+    const QString thirdLine = QString::fromUtf16(u"three \u00e9t\u00e9 \U0001F600 caf\u00e9\n");
+    const QString text = withNuls(u"Line one\r\nline 0 two\r") + thirdLine + QStringLiteral("end \u00e9\r\n");
     m_box->setText(text);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_box);
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::EditableText);
-
-    // With a screen reader the box gives its text too.
-    QAccessible::setActive(true);
-    if (!QAccessible::isActive())
-        QSKIP("this platform has no accessibility to turn on");
-    accessible = QAccessible::queryAccessibleInterface(m_box);
-    QVERIFY(accessible);
-    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(accessible->state().editable && accessible->state().multiLine);
     QAccessibleTextInterface *reader = accessible->textInterface();
     QVERIFY(reader);
+
     QCOMPARE(reader->characterCount(), text.size());
     QCOMPARE(reader->text(0, reader->characterCount()), text);
-    QAccessible::setActive(false);
+    const auto splitsAPair = [&text](int offset) { return offset < text.size() && text[offset].isLowSurrogate(); };
+    for (int from = 0; from < text.size(); ++from) {
+        if (!splitsAPair(from) && !splitsAPair(from + 4))
+            QCOMPARE(reader->text(from, from + 4), text.mid(from, 4));
+    }
+    // An offset between the halves of a pair stands for the whole character.
+    const int pair = int(text.indexOf(u"\U0001F600"));
+    QCOMPARE(reader->text(pair + 1, pair + 3), text.mid(pair, 3));
+
+    // Lines with their line breaks, characters whole, words without their spaces.
+    const struct
+    {
+        QAccessible::TextBoundaryType boundary;
+        QString at;      // the text around it
+        QString wanted;  // what is at the offset of `at` in the text
+    } cases[] = {
+        {QAccessible::LineBoundary, QStringLiteral("ne one"), QStringLiteral("Line one\r\n")},
+        {QAccessible::LineBoundary, withNuls(u"0 two"), withNuls(u"line 0 two\r")},
+        {QAccessible::LineBoundary, QStringLiteral("caf"), thirdLine},
+        {QAccessible::LineBoundary, QStringLiteral("end"), QString::fromUtf16(u"end \u00e9\r\n")},
+        {QAccessible::CharBoundary, QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"\U0001F600")},
+        {QAccessible::CharBoundary, QString::fromUtf16(u"\u00e9t"), QString::fromUtf16(u"\u00e9")},
+        {QAccessible::WordBoundary, QString::fromUtf16(u"t\u00e9 "), QString::fromUtf16(u"\u00e9t\u00e9")},
+        {QAccessible::WordBoundary, QStringLiteral("af"), QString::fromUtf16(u"caf\u00e9")},
+    };
+    for (const auto &c : cases) {
+        const int offset = int(text.indexOf(c.at));
+        int start = -1;
+        int end = -1;
+        QCOMPARE(reader->textAtOffset(offset, c.boundary, &start, &end), c.wanted);
+        QCOMPARE(text.mid(start, end - start), c.wanted);
+    }
+    int start = -1;
+    int end = -1;
+    QCOMPARE(reader->textBeforeOffset(int(text.indexOf(u"end")), QAccessible::LineBoundary, &start, &end), thirdLine);
+    QCOMPARE(reader->textAfterOffset(0, QAccessible::LineBoundary, &start, &end), withNuls(u"line 0 two\r"));
+
+    // The caret and the selection, set and read in the same units.
+    const int cafe = int(text.indexOf(u"caf"));
+    reader->setCursorPosition(cafe);
+    QCOMPARE(reader->cursorPosition(), cafe);
+    QCOMPARE(reader->selectionCount(), 0);
+    reader->setSelection(0, cafe, cafe + 4);
+    QCOMPARE(reader->selectionCount(), 1);
+    reader->selection(0, &start, &end);
+    QCOMPARE(start, cafe);
+    QCOMPARE(end, cafe + 4);
+    QCOMPARE(reader->cursorPosition(), cafe + 4);
+
+    // Each character's place on the screen leads back to it.
+    for (const int offset : {0, 3, int(text.indexOf(u"\U0001F600")), cafe + 3}) {
+        const QRect place = reader->characterRect(offset);
+        QVERIFY(place.width() > 0 && place.height() > 0);
+        QCOMPARE(reader->offsetAtPoint(place.center()), offset);
+    }
+}
+
+// A screen reader hears of the characters an edit changed and where the caret went, not of the
+// whole text.
+void LargeTextBoxTest::screenReadersHearOfEachEdit()
+{
+    AccessibilityEvents accessibility;
+    if (!AccessibilityEvents::active())
+        QSKIP("this platform has no accessibility to turn on");
+    const QString text = QString::fromUtf16(u"First line\r\n\u00e9t\u00e9 \U0001F600 ");
+    m_box->setText(text);
+    m_box->setFocus();
+    accessibility.clear();
+    QTest::keyClick(m_box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(m_box, QStringLiteral("ab"));
+    QTest::keyClick(m_box, Qt::Key_Backspace);
+
+    const QList<AccessibilityEvents::Event> changes = accessibility.textChanges(m_box);
+    QStringList told;
+    for (const AccessibilityEvents::Event &change : changes)
+        told += QStringLiteral("%1 at %2: -\"%3\" +\"%4\"").arg(change.type).arg(change.position).arg(change.removed, change.inserted);
+    QVERIFY2(changes.size() == 3, qPrintable(told.join(u'\n')));
+    QCOMPARE(changes[0].type, QAccessible::TextInserted);
+    QCOMPARE(changes[0].position, text.size());
+    QCOMPARE(changes[0].inserted, QStringLiteral("a"));
+    QCOMPARE(changes[1].position, text.size() + 1);
+    QCOMPARE(changes[1].inserted, QStringLiteral("b"));
+    QCOMPARE(changes[2].type, QAccessible::TextRemoved);
+    QCOMPARE(changes[2].position, text.size() + 1);
+    QCOMPARE(changes[2].removed, QStringLiteral("b"));
+    // The caret is told where it went once the box has been updated.
+    const auto caret = [&] {
+        const QList<AccessibilityEvents::Event> moves = accessibility.events(m_box, QAccessible::TextCaretMoved);
+        return moves.isEmpty() ? -1 : moves.constLast().position;
+    };
+    QTRY_COMPARE(caret(), text.size() + 1);
+}
+
+// A screen reader may edit the text as the user does, line breaks and all.
+void LargeTextBoxTest::screenReadersEditTheText()
+{
+    const QString text = QString::fromUtf16(u"First line\r\n\u00e9t\u00e9 \U0001F600 a");
+    m_box->setText(text);
+    QAccessibleEditableTextInterface *editor = QAccessible::queryAccessibleInterface(m_box)->editableTextInterface();
+    QVERIFY(editor);
+    QSignalSpy changed(m_box, &LargeTextBox::changed);
+    editor->insertText(0, QStringLiteral("New\nline "));
+    editor->replaceText(int(text.indexOf(u"line")) + 10, int(text.indexOf(u"line")) + 14, QStringLiteral("row"));
+    editor->deleteText(0, 5);
+    QCOMPARE(m_box->text(), QString::fromUtf16(u"line First row\r\n\u00e9t\u00e9 \U0001F600 a"));
+    QTRY_VERIFY(changed.count() > 0);
 }
 
 QTEST_MAIN(LargeTextBoxTest)

@@ -38,9 +38,14 @@ Form4::Form4(QWidget *parent)
     palette.setColor(QPalette::Text, Qt::white);
     Text1->setPalette(palette);
     Text1->setAccessibleName(tr("Help"));
+    // Keys, pastes and drops change nothing, so the caret stays where the reader left it and
+    // a screen reader hears of no edit; the caret still moves and selects from the keyboard.
+    Text1->setReadOnly(true);
+    Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     redo();
 
-    // Every edit is put back at once. Putting the text back is itself a change; the redo it
+    // An edit that still comes (the program's own, or one made through the accessibility
+    // interface) is put back at once. Putting the text back is itself a change; the redo it
     // calls finds the text already restored, which raises no further change, so it stops there.
     connect(Text1, &TextBox::changed, this, &Form4::redo);
     connect(Text1, &TextBox::clicked, this, &Form4::refuseEditing);

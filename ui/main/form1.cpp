@@ -5,6 +5,7 @@
 #include "ui/help/form4.h"
 #include "ui/log/form2.h"
 #include "ui/textfile/form3.h"
+#include "ui/toolkit/announcer.h"
 #include "ui/toolkit/commandbutton.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/textbox.h"
@@ -80,6 +81,8 @@ void Form1::createControls()
     Text1 = Controls::place(new TextBox(client), "Text1", 360, 2520, 2895, 495);
     sentence->setAccessibleName(tr("Message to encode or decode"));
     Text1->setAccessibleName(tr("Result"));
+    // The focus stays on the button pressed, so a screen reader is told the result this way.
+    m_resultAnnouncer = new Announcer(client);
 
     for (QLabel *label : {Label1, Label2}) {
         label->setFont(Window::sansSerifFont(kPromptPoints, true));
@@ -198,6 +201,7 @@ void Form1::encode()
     const QString message = sentence->text();
     const QString encoded = MessageCodec::encodeMessage(message);
     Text1->setText(encoded);
+    m_resultAnnouncer->announce(encoded);
     m_form2->appendMessages(encoded, message);
 }
 
@@ -206,6 +210,7 @@ void Form1::decode()
     const QString message = sentence->text();
     const QString decoded = MessageCodec::decodeMessage(message);
     Text1->setText(decoded);
+    m_resultAnnouncer->announce(decoded);
     m_form2->appendMessages(message, decoded);
 }
 

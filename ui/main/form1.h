@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+class Announcer;
 class Form2;
 class Form3;
 class Form4;
@@ -60,6 +61,7 @@ private:
     TextBox *sentence;                       // the message to encode or decode
     QLabel *Label2;                          // the prompt above the result
     TextBox *Text1;                          // the result, to copy
+    Announcer *m_resultAnnouncer;            // tells a screen reader each result
     std::array<QLabel *, kFrameCount> Image; // Image1 to Image10, the intro's frames
     // Timer1 ends the intro; Timer2 to Timer10 switch the frames.
     std::array<QTimer *, kFrameCount> Timer;

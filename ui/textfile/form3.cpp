@@ -94,8 +94,10 @@ void Form3::createMenus()
     mnuLoadItem = Controls::addItem(mnuFile, "mnuLoadItem", tr("&Load"));
     mnuSaveItem = Controls::addItem(mnuFile, "mnuSaveItem", tr("&Save"));
 
-    connect(mnuLoadItem, &QAction::triggered, this, &Form3::load);
-    connect(mnuSaveItem, &QAction::triggered, this, &Form3::save);
+    // Their dialogs open once the item's activation has returned, so a screen reader or other
+    // program that chose the item is not held until the dialog closes.
+    connect(mnuLoadItem, &QAction::triggered, this, &Form3::load, Qt::QueuedConnection);
+    connect(mnuSaveItem, &QAction::triggered, this, &Form3::save, Qt::QueuedConnection);
 }
 
 void Form3::closeEvent(QCloseEvent *event)
@@ -232,7 +234,9 @@ void Form3::transformText(QString (*codec)(const QString &), const QString &empt
     const QString text = txtFile->text();
     if (text.isEmpty()) {
         hideWaitNotice();
-        Dialogs::showNotice(this, emptyTextMessage);
+        // Told once the click has returned, as the menu items' dialogs are.
+        QMetaObject::invokeMethod(
+            this, [this, emptyTextMessage] { Dialogs::showNotice(this, emptyTextMessage); }, Qt::QueuedConnection);
         return;
     }
     whileBusy([&] { txtFile->setText(codec(text)); });

@@ -1,8 +1,9 @@
 #include "ui/toolkit/largetextbox.h"
 
+#include "ui/toolkit/accessiblefactory.h"
 #include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/largetextboxaccessible.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -83,35 +84,32 @@ QByteArray withLineBreaks(QByteArrayView bytes, QByteArrayView lineBreak)
     return result.append(bytes.sliced(start));
 }
 
-// Qt makes a widget's accessible interface when it is first shown, screen reader or not. The
-// library's own keeps a screen reader told of the cursor, but counts every character before the
-// cursor to do so, each time the view is updated: far into a large text that makes each key
-// slow. So the box has a plain editable-text interface until a screen reader comes.
-QAccessibleInterface *accessibleWithoutReader(const QString &className, QObject *object)
-{
-    if (QAccessible::isActive() || className != QLatin1StringView(LargeTextBox::staticMetaObject.className()))
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
-}
+// A whole text that replaces another is told to a screen reader up to this size; a larger one
+// would be copied to the reader whole, twice.
+constexpr qsizetype kToldReplacement = 64 * 1024;
 
 } // namespace
 
 LargeTextBox::LargeTextBox(QWidget *parent)
     : QsciScintillaBase(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleWithoutReader);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // The library's own accessible interface counts every character before the caret on each
+    // update of the view, which makes each key slow far into a large text; the box has its own.
+    useAccessibleInterface<LargeTextBox, LargeTextBoxAccessible>();
 
     configureView();
     replaceDocument({});
     QAccessible::installActivationObserver(this);
-    askForEditNotices();
+    followScreenReader();
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int modificationType) { onModified(position, modificationType); });
+            [this](int position, int modificationType, const char *, int length) {
+                onModified(position, modificationType, length);
+            });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_SELECTION)
+            tellCaretAndSelection();
+    });
 }
 
 LargeTextBox::~LargeTextBox()
@@ -121,14 +119,18 @@ LargeTextBox::~LargeTextBox()
 
 QString LargeTextBox::text() const
 {
-    const long length = send(SCI_GETLENGTH);
+    return textBetween(0, send(SCI_GETLENGTH));
+}
+
+QString LargeTextBox::textBetween(long from, long to) const
+{
     // The engine's own buffer, with the gap moved out of the way: read without a copy.
-    const auto *bytes = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    const auto *bytes = reinterpret_cast<const char *>(send(SCI_GETRANGEPOINTER, from, to - from));
     // A byte-order mark at the start is a character of the text, as it was when set.
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text(length, Qt::Uninitialized); // at most one UTF-16 unit per byte
-    text.truncate(decoder.appendToBuffer(text.data(), QByteArrayView(bytes, length)) - text.constData());
+    QString text(to - from, Qt::Uninitialized); // at most one UTF-16 unit per byte
+    text.truncate(decoder.appendToBuffer(text.data(), QByteArrayView(bytes, to - from)) - text.constData());
     return text;
 }
 
@@ -136,8 +138,16 @@ void LargeTextBox::setText(const QString &text)
 {
     if (holds(text))
         return;
+    // A screen reader is told of a short text in place of another; of a long one only where
+    // the caret is now.
+    const bool tellText =
+        QAccessible::isActive() && send(SCI_GETLENGTH) <= kToldReplacement && text.size() <= kToldReplacement;
+    const QString before = tellText ? this->text() : QString();
     if (replaceDocument(text))
         QMetaObject::invokeMethod(this, &LargeTextBox::tellReplacedCharacters, Qt::QueuedConnection);
+    if (tellText)
+        tellScreenReader(QAccessibleTextUpdateEvent(this, 0, before, this->text()));
+    tellCaretAndSelection();
     emit changed();
 }
 
@@ -153,15 +163,12 @@ long LargeTextBox::send(unsigned int message, unsigned long wParam, long lParam)
 
 void LargeTextBox::configureView()
 {
-    // A plain text box: no margins, no colouring, one font, the selection in the system's colours.
+    // A plain text box: no margins, no colouring, one font, the colours of the palette.
     for (unsigned long margin = 0; margin < 5; ++margin)
         send(SCI_SETMARGINWIDTHN, margin, 0);
     send(SCI_SETMARGINLEFT, 0, 4);
     send(SCI_SETMARGINRIGHT, 0, 4);
-    applyFont();
-    SendScintilla(SCI_SETSELFORE, 1UL, palette().color(QPalette::HighlightedText));
-    SendScintilla(SCI_SETSELBACK, 1UL, palette().color(QPalette::Highlight));
-    SendScintilla(SCI_SETCARETFORE, QColor(Qt::black));
+    applyStyle();
 
     // The horizontal scroll range follows the widest line shown so far, since measuring every
     // line of a large text would take long.
@@ -180,7 +187,9 @@ void LargeTextBox::configureView()
     send(SCI_ASSIGNCMDKEY, keyDefinition('Z', SCMOD_CTRL | SCMOD_SHIFT), SCI_REDO);
 }
 
-void LargeTextBox::applyFont()
+// The engine keeps a font and colours of its own: they are taken from the widget's font and
+// palette, as Qt's text boxes take theirs, whenever those change.
+void LargeTextBox::applyStyle()
 {
     // The engine takes sizes in points; the windows give their fonts in pixels.
     const QFontInfo info(font());
@@ -190,9 +199,14 @@ void LargeTextBox::applyFont()
     // A negative weight is taken as Qt's own.
     send(SCI_STYLESETWEIGHT, STYLE_DEFAULT, -long(info.weight()));
     send(SCI_STYLESETITALIC, STYLE_DEFAULT, info.italic());
-    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, QColor(Qt::black));
-    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, QColor(Qt::white));
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QPalette &colours = palette();
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, colours.color(group, QPalette::Text));
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, colours.color(group, QPalette::Base));
     send(SCI_STYLECLEARALL);
+    SendScintilla(SCI_SETSELFORE, 1UL, colours.color(group, QPalette::HighlightedText));
+    SendScintilla(SCI_SETSELBACK, 1UL, colours.color(group, QPalette::Highlight));
+    SendScintilla(SCI_SETCARETFORE, colours.color(group, QPalette::Text));
 }
 
 // A new document for each text: the old one and its undo history go at once, and the new one
@@ -203,6 +217,7 @@ bool LargeTextBox::replaceDocument(QStringView text)
     // The text arrives whole: no notice of the insertion is wanted, which would copy it, nor any
     // change but the one setText() raises.
     const long mask = send(SCI_GETMODEVENTMASK);
+    const bool indexed = send(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16;
     send(SCI_SETMODEVENTMASK, 0);
     // The library returns the document through its long result, as wide as a pointer here.
     static_assert(sizeof(long) == sizeof(void *));
@@ -222,6 +237,8 @@ bool LargeTextBox::replaceDocument(QStringView text)
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_SETSCROLLWIDTH, 1);
     send(SCI_SETMODEVENTMASK, mask);
+    if (indexed)
+        keepUtf16Index();
     return replaced;
 }
 
@@ -270,15 +287,31 @@ void LargeTextBox::paste(QClipboard::Mode mode)
 // What is pasted or dropped ends its lines as the user types them.
 void LargeTextBox::replaceSelection(const QString &text)
 {
-    bool replaced = false;
-    const QByteArray bytes = withLineBreaks(toUtf8(text, replaced), "\r\n");
+    const QByteArray bytes = asTyped(text);
     send(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_REPLACESEL, "");
     SendScintilla(SCI_ADDTEXT, uintptr_t(bytes.size()), bytes.constData());
     send(SCI_ENDUNDOACTION);
     send(SCI_SCROLLCARET);
+}
+
+// An edit from elsewhere, a screen reader's, keeps the caret where it was.
+void LargeTextBox::replaceRange(long from, long to, const QString &text)
+{
+    const QByteArray bytes = asTyped(text);
+    send(SCI_SETTARGETRANGE, from, to);
+    SendScintilla(SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+}
+
+// Text to put in as the user types it: in UTF-8, its line breaks as CR LF. The user is told
+// after the edit if a lone surrogate had to be replaced.
+QByteArray LargeTextBox::asTyped(const QString &text)
+{
+    bool replaced = false;
+    const QByteArray bytes = withLineBreaks(toUtf8(text, replaced), "\r\n");
     if (replaced)
         QMetaObject::invokeMethod(this, &LargeTextBox::tellReplacedCharacters, Qt::QueuedConnection);
+    return bytes;
 }
 
 // A drop the library takes: text without NUL bytes.
@@ -404,8 +437,9 @@ void LargeTextBox::hideEvent(QHideEvent *event)
 
 void LargeTextBox::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
-        applyFont();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FontChange || type == QEvent::PaletteChange || type == QEvent::EnabledChange)
+        applyStyle();
     QsciScintillaBase::changeEvent(event);
 }
 
@@ -415,30 +449,59 @@ bool LargeTextBox::focusNextPrevChild(bool next)
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
-// A screen reader gets the library's accessible interface, and its notice of each insertion
-// and deletion. Without one the box asks only for the notice that comes before an edit, which
-// costs nothing: the library works out where each edit lies by counting the characters before it.
-void LargeTextBox::askForEditNotices()
+// A screen reader counts in UTF-16 units, which the engine's index of its lines in those units
+// gives at once; without one no index is kept. The box tells the reader of each edit itself, from
+// the notices that come before an edit: asked for the notices after one, the library would tell
+// the reader too, counting every character before the edit to find its place.
+void LargeTextBox::followScreenReader()
 {
-    long mask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     if (QAccessible::isActive())
-        mask |= SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
-    send(SCI_SETMODEVENTMASK, mask);
+        keepUtf16Index();
+    else if (send(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16)
+        send(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
 }
 
-void LargeTextBox::accessibilityActiveChanged(bool active)
+void LargeTextBox::accessibilityActiveChanged(bool)
 {
-    askForEditNotices();
-    // The interface made before is made again, of the kind that fits.
-    if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(this);
-        accessible && (accessible->textInterface() != nullptr) != active)
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
+    followScreenReader();
 }
 
-void LargeTextBox::onModified(int, int modificationType)
+void LargeTextBox::keepUtf16Index() const
+{
+    if (!(send(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16))
+        send(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+}
+
+void LargeTextBox::tellScreenReader(QAccessibleEvent &&event)
+{
+    if (QAccessible::isActive())
+        QAccessible::updateAccessibility(&event);
+}
+
+void LargeTextBox::tellCaretAndSelection()
+{
+    if (!QAccessible::isActive())
+        return;
+    tellScreenReader(QAccessibleTextCursorEvent(this, LargeTextBoxAccessible::offsetOf(this, send(SCI_GETCURRENTPOS))));
+    const long start = send(SCI_GETSELECTIONSTART);
+    const long end = send(SCI_GETSELECTIONEND);
+    if (start < end)
+        tellScreenReader(QAccessibleTextSelectionEvent(this, LargeTextBoxAccessible::offsetOf(this, start),
+                                                       LargeTextBoxAccessible::offsetOf(this, end)));
+}
+
+void LargeTextBox::onModified(int position, int modificationType, long length)
 {
     if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
+    // A screen reader hears of the characters that change and where, once the edit is done.
+    if (QAccessible::isActive()) {
+        readLastInsertion();
+        const bool insertion = modificationType & SC_MOD_BEFOREINSERT;
+        m_editsToTell.append({insertion, LargeTextBoxAccessible::offsetOf(this, position),
+                              insertion ? QString() : textBetween(position, position + length), position, length});
+    }
     m_edited = true;
     // The engine must finish the edit before anyone may change the text again: the change is
     // reported after the event that made it, or, for an edit from elsewhere (a screen reader's),
@@ -449,9 +512,26 @@ void LargeTextBox::onModified(int, int modificationType)
     }
 }
 
+// The notice before an insertion does not hold the text: it is read once the insertion is
+// done, which the next notice or the end of the event shows.
+void LargeTextBox::readLastInsertion()
+{
+    if (!m_editsToTell.isEmpty() && m_editsToTell.last().insertion && m_editsToTell.last().text.isNull()) {
+        EditToTell &last = m_editsToTell.last();
+        last.text = textBetween(last.position, last.position + last.length);
+    }
+}
+
 void LargeTextBox::emitChange()
 {
     m_changeQueued = false;
+    readLastInsertion();
+    for (const EditToTell &edit : std::exchange(m_editsToTell, {})) {
+        if (edit.insertion)
+            tellScreenReader(QAccessibleTextInsertEvent(this, edit.offset, edit.text));
+        else
+            tellScreenReader(QAccessibleTextRemoveEvent(this, edit.offset, edit.text));
+    }
     if (!std::exchange(m_edited, false))
         return;
     emit changed();

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QByteArray>
 #include <QClipboard>
+#include <QList>
 #include <QString>
 
 // A text box for whole text files. It keeps TextBox's contract (the exact text with CR, LF,
@@ -49,20 +50,30 @@ protected:
     QMimeData *toMimeData(const QByteArray &text, bool rectangular) const override;
 
 private:
+    friend class LargeTextBoxAccessible;
+
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     long positionAt(QPointF point) const;
-    void askForEditNotices();
+    QString textBetween(long from, long to) const;
+    void replaceRange(long from, long to, const QString &text);
+    QByteArray asTyped(const QString &text);
+
+    void followScreenReader();
     void accessibilityActiveChanged(bool active) override;
+    void keepUtf16Index() const;
+    void tellScreenReader(QAccessibleEvent &&event);
+    void tellCaretAndSelection();
 
     void configureView();
-    void applyFont();
+    void applyStyle();
     bool replaceDocument(QStringView text);
     bool holds(QStringView text) const;
     QByteArray selectedBytes() const;
     void paste(QClipboard::Mode mode);
     void replaceSelection(const QString &text);
 
-    void onModified(int position, int modificationType);
+    void onModified(int position, int modificationType, long length);
+    void readLastInsertion();
     template <typename Handler>
     bool handleEvent(Handler handler);
     void emitChange();
@@ -73,4 +84,15 @@ private:
     int m_eventDepth = 0;
     bool m_edited = false;
     bool m_changeQueued = false;
+    // The edits a screen reader is told of once they are done: text put in or taken out, and
+    // where, in UTF-16 units.
+    struct EditToTell
+    {
+        bool insertion;
+        int offset;
+        QString text;
+        long position; // where in the engine, and how many bytes
+        long length;
+    };
+    QList<EditToTell> m_editsToTell;
 };
