@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages and C library locales a group of tasks needs, skipping the ones
 # already there.
-# Usage: tools/deps.sh build|test|e2e|assets
+# Usage: tools/deps.sh build|test|e2e|assets|web
 set -euo pipefail
 
 # Qt's Linguist tools build the catalogues; Qt's own catalogues translate its standard dialogs.
@@ -18,6 +18,11 @@ test=("${build[@]}" "${e2e[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-
 # The C library's locales the tests run the program and the cipher in.
 test_locales=(de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
 assets=(imagemagick fonts-urw-base35 fonts-dejavu-core)
+# The browser page: emscripten compiles the cipher to WebAssembly (its compiler runs on Node.js
+# and wants Debian's acorn), the command line it is compared with needs the build group, and
+# the page is tested in Debian's chromium driven from Node.js. A Node.js from elsewhere that
+# brings its own npm is kept.
+web=("${build[@]}" emscripten node-acorn nodejs chromium fonts-dejavu-core)
 
 wanted_locales=()
 case "${1:-}" in
@@ -25,13 +30,17 @@ case "${1:-}" in
     test)  wanted=("${test[@]}"); wanted_locales=("${test_locales[@]}") ;;
     e2e)   wanted=("${e2e[@]}"); wanted_locales=("${test_locales[@]}") ;;
     assets) wanted=("${assets[@]}") ;;
-    *) echo "usage: $0 build|test|e2e|assets" >&2; exit 2 ;;
+    web)   wanted=("${web[@]}") ;;
+    *) echo "usage: $0 build|test|e2e|assets|web" >&2; exit 2 ;;
 esac
 
 missing=()
 for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done
+if [ "${1:-}" = web ] && ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 # locale -a names de_DE.UTF-8 as de_DE.utf8.
 missing_locales=()
 for name in "${wanted_locales[@]}"; do

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the browser page, OUTDIR/murmelot.html: one self-contained file with the cipher's C++
+# core compiled to WebAssembly, that works offline from a file or from any static web host.
+# It installs nothing (tools/deps.sh web does).
+# Usage: tools/build-web.sh OUTDIR
+set -euo pipefail
+if [ $# -ne 1 ]; then
+    echo "usage: $0 OUTDIR" >&2
+    exit 2
+fi
+source_dir=$(realpath "$(dirname "$0")/..")
+mkdir -p "$1"
+out=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Debian's emscripten runs parts of itself on Node.js and finds Debian's acorn through
+# NODE_PATH, which a Node.js from elsewhere does not search by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# The core and its C interface, nothing of Qt. The module is built without its WebAssembly
+# inlined: the page hands the bytes over itself, where the inlined form would first try to
+# fetch them, which the page's Content-Security-Policy forbids.
+exported=_malloc,_free
+for direction in encode decode; do
+    for codec in message text; do
+        exported+=,_murmelot_${direction}_${codec}_utf16_into
+    done
+done
+(cd "$source_dir" && em++ -std=c++20 -O3 -I. cipher/core/*.cpp cipher/c/*.cpp \
+    -o "$work/core.js" \
+    -sMODULARIZE=1 -sEXPORT_NAME=createMurmelotCore -sENVIRONMENT=web,worker,node \
+    -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS="$exported")
+
+node "$source_dir/tools/assemble-web.js" "$work/core.js" "$work/core.wasm" "$out/murmelot.html"
+echo "$out/murmelot.html: $(stat -c %s "$out/murmelot.html") bytes"
