@@ -2,10 +2,12 @@
 # Builds the browser page, OUTDIR/murmelot.html: one self-contained file with the cipher's C++
 # core compiled to WebAssembly, that works offline from a file or from any static web host.
 # It installs nothing (tools/deps.sh web does).
-# Usage: tools/build-web.sh OUTDIR
+# Usage: tools/build-web.sh OUTDIR [COREDIR]
+#   COREDIR  where to keep the WebAssembly module as murmelot-core.js and murmelot-core.wasm,
+#            for the tests that run it under Node.js
 set -euo pipefail
-if [ $# -ne 1 ]; then
-    echo "usage: $0 OUTDIR" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+    echo "usage: $0 OUTDIR [COREDIR]" >&2
     exit 2
 fi
 source_dir=$(realpath "$(dirname "$0")/..")
@@ -28,9 +30,13 @@ for direction in encode decode; do
     done
 done
 (cd "$source_dir" && em++ -std=c++20 -O3 -I. cipher/core/*.cpp cipher/c/*.cpp \
-    -o "$work/core.js" \
+    -o "$work/murmelot-core.js" \
     -sMODULARIZE=1 -sEXPORT_NAME=createMurmelotCore -sENVIRONMENT=web,worker,node \
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS="$exported")
 
-node "$source_dir/tools/assemble-web.js" "$work/core.js" "$work/core.wasm" "$out/murmelot.html"
+node "$source_dir/tools/assemble-web.js" "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$out/murmelot.html"
+if [ $# -eq 2 ]; then
+    mkdir -p "$2"
+    cp "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$2/"
+fi
 echo "$out/murmelot.html: $(stat -c %s "$out/murmelot.html") bytes"

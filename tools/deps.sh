@@ -7,22 +7,24 @@ set -euo pipefail
 # Qt's Linguist tools build the catalogues; Qt's own catalogues translate its standard dialogs.
 build=(build-essential cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core
        qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
-# The end-to-end test: an X server, a window manager, input events, clipboard and screenshots,
-# and the locales it starts the program in; qt6ct gives the program a dark palette, as a desktop
-# set to a dark colour scheme does.
-e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick locales qt6ct)
-# The package checks: validators, lintian, the manual page's formatter and pkg-config; the
-# command-line benchmark measures with GNU time.
-test=("${build[@]}" "${e2e[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-      desktop-file-utils appstream dpkg-dev file lintian man-db pkgconf time)
-# The C library's locales the tests run the program and the cipher in.
-test_locales=(de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
-assets=(imagemagick fonts-urw-base35 fonts-dejavu-core)
 # The browser page: emscripten compiles the cipher to WebAssembly (its compiler runs on Node.js
 # and wants Debian's acorn), the command line it is compared with needs the build group, and
 # the page is tested in Debian's chromium driven from Node.js. A Node.js from elsewhere that
 # brings its own npm is kept.
-web=("${build[@]}" emscripten node-acorn nodejs chromium fonts-dejavu-core)
+web_tools=(emscripten node-acorn nodejs chromium fonts-dejavu-core)
+web=("${build[@]}" "${web_tools[@]}")
+# The end-to-end test: an X server, a window manager, input events, clipboard and screenshots,
+# and the locales it starts the program in; qt6ct gives the program a dark palette, as a desktop
+# set to a dark colour scheme does.
+e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick locales qt6ct)
+# The package checks: validators, lintian, the manual page's formatter and pkg-config, and the
+# browser page's tools, as the package holds the page; the command-line benchmark measures with
+# GNU time.
+test=("${build[@]}" "${e2e[@]}" "${web_tools[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+      desktop-file-utils appstream dpkg-dev file lintian man-db pkgconf time)
+# The C library's locales the tests run the program and the cipher in.
+test_locales=(de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
+assets=(imagemagick fonts-urw-base35 fonts-dejavu-core)
 
 wanted_locales=()
 case "${1:-}" in

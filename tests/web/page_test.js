@@ -250,3 +250,31 @@ test("axe-core finds no accessibility violation, in light and dark, with results
         await context.close();
     }
 });
+
+test("the page is one file under 1 MiB whose policy refuses every request", async () => {
+    assert.ok(fs.statSync(pageFile).size < 1024 * 1024, `${fs.statSync(pageFile).size} bytes`);
+    const { page, context } = await openPage();
+    // Whatever a script tries, the browser refuses before anything leaves the machine.
+    const refused = await page.evaluate(async () => {
+        const violations = [];
+        document.addEventListener("securitypolicyviolation", (event) => violations.push(event.violatedDirective));
+        const attempts = [
+            () => fetch("https://example.invalid/"),
+            () => fetch(location.href),
+            () => new Promise((resolve, reject) => {
+                const image = new Image();
+                image.onload = resolve;
+                image.onerror = reject;
+                image.src = "https://example.invalid/pixel.png";
+            }),
+        ];
+        let failed = 0;
+        for (const attempt of attempts)
+            await attempt().catch(() => ++failed);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        return { failed, violations };
+    });
+    assert.equal(refused.failed, 3);
+    assert.deepEqual(refused.violations.sort(), ["connect-src", "connect-src", "img-src"]);
+    await context.close();
+});
