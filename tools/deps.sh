@@ -21,7 +21,7 @@ e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick locales 
 # browser page's tools, as the package holds the page; the command-line benchmark measures with
 # GNU time.
 test=("${build[@]}" "${e2e[@]}" "${web_tools[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-      desktop-file-utils appstream dpkg-dev file lintian man-db pkgconf time)
+      desktop-file-utils appstream dpkg-dev file lintian man-db pkgconf time python3)
 # The C library's locales the tests run the program and the cipher in.
 test_locales=(de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
 assets=(imagemagick fonts-urw-base35 fonts-dejavu-core)

@@ -3,7 +3,7 @@
 // upper-cased input exactly where the input holds none of the documented exceptions.
 
 #include "cipher/messagecodec.h"
-#include "cipher/positiontables.h"
+#include "cipher/core/positiontables.h"
 #include "cipher/textcodec.h"
 
 #include "roundtrip.h"
