@@ -3,7 +3,7 @@
 // murmelot_encode_message_utf16_into and prints the best time of RUNS runs.
 // Usage: bench_message_core FILE RUNS
 
-#include "cipher/c/murmelot.h"
+#include <murmelot.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +31,8 @@ int main(int argc, char **argv)
         const auto start = std::chrono::steady_clock::now();
         if (murmelot_encode_message_utf16_into(in.data(), in.size(), out.data(), out.size(), &length) != MURMELOT_OK)
             return 1;
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::printf("%.1f ms\n", best);
     return 0;

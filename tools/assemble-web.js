@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Puts the browser page together as one file: the HTML with its style, its script, the
 // translations the script uses from the desktop program's catalogues, the program's icon, and
-// the worker (the WebAssembly cipher, its wrapper and the text-file rules) as text the page
+// the worker (the WebAssembly cipher and text-file rules, and their wrapper) as text the page
 // starts a worker from. A Content-Security-Policy names each inline part by its hash and
 // forbids every network request.
 // Usage: tools/assemble-web.js CORE_JS CORE_WASM OUT_HTML
@@ -63,8 +63,7 @@ for (const language of ["de", "fr"]) {
 // Text inside a script element must not close it.
 const scriptText = (text) => text.replace(/<\/(script)/gi, "<\\/$1");
 const wasm = `const murmelotWasm = "${fs.readFileSync(wasmFile).toString("base64")}";`;
-const worker = scriptText([wasm, fs.readFileSync(coreFile, "utf8"), read("web/cipher.js"), read("web/textfile.js"),
-    read("web/fileworker.js")].join("\n"));
+const worker = scriptText([wasm, fs.readFileSync(coreFile, "utf8"), read("web/cipher.js"), read("web/fileworker.js")].join("\n"));
 const script = scriptText(texts.replace("/* @CATALOGUES@ */ {}", () => JSON.stringify(catalogues)) + "\n" + read("web/page.js"));
 const style = read("web/page.css");
 const icon = "data:image/png;base64," + fs.readFileSync(path.join(root, "assets/icons/murmelot-32.png")).toString("base64");

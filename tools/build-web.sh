@@ -20,16 +20,15 @@ trap 'rm -rf "$work"' EXIT
 # NODE_PATH, which a Node.js from elsewhere does not search by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-# The core and its C interface, nothing of Qt. The module is built without its WebAssembly
+# The core and its C interface, nothing of Qt, and the page's text-file rules. The module is built without its WebAssembly
 # inlined: the page hands the bytes over itself, where the inlined form would first try to
 # fetch them, which the page's Content-Security-Policy forbids.
-exported=_malloc,_free
-for direction in encode decode; do
-    for codec in message text; do
-        exported+=,_murmelot_${direction}_${codec}_utf16_into
-    done
-done
-(cd "$source_dir" && em++ -std=c++20 -O3 -I. cipher/core/*.cpp cipher/c/*.cpp \
+exported=_malloc,_free,_murmelot_encode_message_utf16_into,_murmelot_decode_message_utf16_into
+exported+=,_murmelot_text_state_new,_murmelot_text_state_free
+exported+=,_murmelot_encode_text_chunk_utf16,_murmelot_decode_text_chunk_utf16
+exported+=,_murmelot_file_mark,_murmelot_file_valid,_murmelot_file_read
+exported+=,_murmelot_file_write
+(cd "$source_dir" && em++ -std=c++20 -O3 -I. cipher/core/*.cpp cipher/c/*.cpp web/filecodec.cpp \
     -o "$work/murmelot-core.js" \
     -sMODULARIZE=1 -sEXPORT_NAME=createMurmelotCore -sENVIRONMENT=web,worker,node \
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS="$exported")

@@ -4,24 +4,6 @@
 
 const cipher = createCipher(createMurmelotCore, Uint8Array.from(atob(murmelotWasm), (c) => c.charCodeAt(0)));
 
-// Reads a file piece by piece, telling how far it has come.
-async function readFile(file, progress) {
-    const bytes = new Uint8Array(file.size);
-    let got = 0;
-    const reader = file.stream().getReader();
-    for (;;) {
-        const { done, value } = await reader.read();
-        if (done)
-            break;
-        if (got + value.length > bytes.length)
-            throw new Error("the file changed while it was read");
-        bytes.set(value, got);
-        got += value.length;
-        progress(got / Math.max(bytes.length, 1));
-    }
-    return bytes.subarray(0, got);
-}
-
 self.onmessage = async (event) => {
     const { id, kind, direction } = event.data;
     try {
@@ -30,12 +12,10 @@ self.onmessage = async (event) => {
             self.postMessage({ id, text: codec.message(direction, event.data.text) });
             return;
         }
-        // Reading takes the first half of the bar, coding and writing the second.
-        const progress = (fraction) => self.postMessage({ id, progress: fraction });
-        const bytes = await readFile(event.data.file, (fraction) => progress(fraction / 2));
-        const result = TextFile.transformFile(bytes, (units) => codec.text(direction, units), 3,
-                                              (fraction) => progress(0.5 + fraction / 2));
-        self.postMessage({ id, bytes: result.bytes, encoding: result.encoding }, [result.bytes.buffer]);
+        // A local file is read at once, in far less time than it takes to code.
+        const bytes = new Uint8Array(await event.data.file.arrayBuffer());
+        const result = codec.file(direction, bytes, (fraction) => self.postMessage({ id, progress: fraction }));
+        self.postMessage({ id, file: new Blob(result.parts, { type: "text/plain" }), encoding: result.encoding });
     } catch (error) {
         const memory = error instanceof RangeError;
         self.postMessage({ id, error: { memory, reason: String(error.message || error) } });

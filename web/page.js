@@ -119,9 +119,9 @@ async function runFile(direction) {
     progress.hidden = false;
     status.textContent = tr(texts.working, file.name);
     try {
-        const { bytes } = await ask({ kind: "file", direction, file }, (fraction) => (progress.value = fraction));
+        const result = await ask({ kind: "file", direction, file }, (fraction) => (progress.value = fraction));
         const name = resultName(file.name, direction);
-        downloadUrl = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
+        downloadUrl = URL.createObjectURL(result.file);
         download.href = downloadUrl;
         download.download = name;
         download.hidden = false;

@@ -13,7 +13,6 @@ const test = require("node:test");
 
 const root = path.join(__dirname, "../..");
 const createCipher = require(path.join(root, "web/cipher.js"));
-const TextFile = require(path.join(root, "web/textfile.js"));
 
 const coreFile = process.env.MURMELOT_WEB_CORE;
 const program = process.env.MURMELOT_PROGRAM;
@@ -57,27 +56,34 @@ function cli(args, input) {
 test("the WebAssembly core gives the golden vectors", async () => {
     const cipher = await cipherReady;
     const source = fs.readFileSync(path.join(root, "tests/cipher/golden_test.cpp"), "utf8");
-    const literal = (text) => JSON.parse(`"${text}"`);
-    const rows = [...source.matchAll(/\{(QString\(\)|QStringLiteral\("([^"]*)"\)),\s*QStringLiteral\("([^"]*)"\),\s*QStringLiteral\("([^"]*)"\),\s*QStringLiteral\("([^"]*)"\)\}/g)];
+    // A C++ string literal, u"..." or QStringLiteral("..."), and its value.
+    const literalPattern = String.raw`(?:QString\(\)|u"(?:[^"\\]|\\.)*"|QStringLiteral\("(?:[^"\\]|\\.)*"\))`;
+    const literal = (text) => JSON.parse(text.match(/"(?:[^"\\]|\\.)*"/)?.[0] ?? '""');
+    const rows = [...source.matchAll(new RegExp(String.raw`\{\s*(${literalPattern}),\s*(${literalPattern}),\s*(${literalPattern}),\s*(${literalPattern})\s*\}`, "g"))]
+        .map((match) => match.slice(1).map(literal));
     assert.equal(rows.length, 3, "the three alphabet rows of the golden test");
+    const reserved = literal(source.match(new RegExp(String.raw`reserved = (${literalPattern})`))[1]);
+    const reservedText = ["encode", "decode"].map((direction) =>
+        literal(source.match(new RegExp(String.raw`EXPECT_EQ\(${direction}Text\(reserved\), (${literalPattern})\)`))[1]));
     const capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // The text codec as a file of UTF-16 LE gives it: the text, its lines closed, and one
+    // more line break.
     const codeText = (direction, text) => {
-        const units = Uint16Array.from(text, (c) => c.charCodeAt(0));
-        cipher.text(direction, units);
-        return String.fromCharCode(...units);
+        const { parts } = cipher.file(direction, Buffer.from("\uFEFF" + text, "utf16le"));
+        return Buffer.concat(parts).toString("utf16le").slice(1).replace(/\r\n\r\n$/, "");
     };
-    for (const [, , lead = "", message, text, decoded] of rows) {
-        const plain = literal(lead) + capitals;
-        for (const alphabet of [plain, plain.toLowerCase()]) {
-            assert.equal(cipher.message("encode", alphabet), literal(message).replace(/\r\n/g, "\n"));
-            assert.equal(codeText("encode", alphabet), literal(text));
+    for (const [lead, message, text, decoded] of rows) {
+        const plain = lead + capitals;
+        for (const alphabet of [plain, lead + capitals.toLowerCase()]) {
+            assert.equal(cipher.message("encode", alphabet), message.replace(/\r\n/g, "\n"));
+            assert.equal(codeText("encode", alphabet), text);
         }
-        assert.equal(cipher.message("decode", literal(message)), plain.replace(/\r\n/g, "\n"));
-        assert.equal(codeText("decode", literal(text)), plain);
-        assert.equal(codeText("decode", literal(lead) + capitals), literal(decoded));
+        assert.equal(cipher.message("decode", message), plain.replace(/\r\n/g, "\n"));
+        assert.equal(codeText("decode", text), plain);
+        assert.equal(codeText("decode", lead + capitals), decoded);
     }
-    assert.equal(codeText("encode", "\"\"\"|||^^^~~~"), "||||||^^^~~~");
-    assert.equal(codeText("decode", "\"\"\"|||^^^~~~"), "\"\"\"\"\"\"^Q^~~Z");
+    assert.equal(codeText("encode", reserved), reservedText[0]);
+    assert.equal(codeText("decode", reserved), reservedText[1]);
 });
 
 test("messages code as the command line codes them", async () => {
@@ -96,14 +102,23 @@ test("messages code as the command line codes them", async () => {
 
 // The bytes of a text in one of the six encodings, as another program would write the file.
 function fileBytes(text, encoding) {
-    const units = Uint16Array.from(text, (c) => c.charCodeAt(0));
-    if (encoding === "windows-1252") {
+    switch (encoding) {
+    case "windows-1252":
         // Every byte value, which is rarely valid UTF-8.
-        return Uint8Array.from({ length: text.length }, () => Math.floor(rand() * 256));
+        return Buffer.from(Array.from({ length: text.length }, () => Math.floor(rand() * 256)));
+    case "utf-8":
+        return Buffer.from(text, "utf8");
+    case "utf-16le":
+        return Buffer.from("\uFEFF" + text, "utf16le");
+    case "utf-16be":
+        return Buffer.from("\uFEFF" + text, "utf16le").swap16();
+    default: {
+        const codePoints = [0xfeff, ...[...text].map((c) => c.codePointAt(0))];
+        const bytes = Buffer.alloc(4 * codePoints.length);
+        codePoints.forEach((c, i) => (encoding === "utf-32le" ? bytes.writeUInt32LE(c, 4 * i) : bytes.writeUInt32BE(c, 4 * i)));
+        return bytes;
     }
-    if (encoding === "utf-8")
-        return new TextEncoder().encode(text);
-    return TextFile.write(units, encoding);
+    }
 }
 
 test("files code as the command line codes them, in every encoding", async () => {
@@ -120,9 +135,9 @@ test("files code as the command line codes them, in every encoding", async () =>
             fs.writeFileSync(name, bytes);
             for (const direction of ["encode", "decode"]) {
                 const expected = cli([direction, "--file", name]);
-                const got = TextFile.transformFile(bytes, (units) => cipher.text(direction, units), 3);
+                const got = cipher.file(direction, bytes);
                 seen.add(got.encoding);
-                assert.ok(Buffer.from(got.bytes).equals(expected), `${direction} ${encoding} ${name}`);
+                assert.ok(Buffer.concat(got.parts).equals(expected), `${direction} ${encoding} ${name}`);
             }
         }
     }
@@ -130,8 +145,8 @@ test("files code as the command line codes them, in every encoding", async () =>
     for (const bytes of [[0xff, 0xfe, 0x00, 0xd8, 0x41, 0x00], [0xff, 0xfe, 0x00, 0x00, 0x41, 0x00], [0xfe, 0xff, 0x00]]) {
         const name = path.join(work, `file-${count++}.txt`);
         fs.writeFileSync(name, Uint8Array.from(bytes));
-        const got = TextFile.transformFile(Uint8Array.from(bytes), (units) => cipher.text("encode", units), 3);
-        assert.ok(Buffer.from(got.bytes).equals(cli(["encode", "--file", name])), name);
+        const got = cipher.file("encode", Uint8Array.from(bytes));
+        assert.ok(Buffer.concat(got.parts).equals(cli(["encode", "--file", name])), name);
     }
     // Every encoding was read, and Windows-1252 text that decoding turned into one it cannot
     // write came back as UTF-8.
@@ -143,9 +158,33 @@ test("a Windows-1252 file whose decoded text it cannot write is saved as UTF-8",
     const cipher = await cipherReady;
     // µ (0xB5) upper-cases to the Greek capital Mu, which Windows-1252 has not.
     const bytes = Uint8Array.from([0x61, 0xb5, 0x0d, 0xff]);
-    const got = TextFile.transformFile(bytes, (units) => cipher.text("decode", units), 3);
+    const got = cipher.file("decode", bytes);
     const name = path.join(work, "mu.txt");
     fs.writeFileSync(name, bytes);
     assert.equal(got.encoding, "utf-8");
-    assert.ok(Buffer.from(got.bytes).equals(cli(["decode", "--file", name])));
+    assert.ok(Buffer.concat(got.parts).equals(cli(["decode", "--file", name])));
+});
+
+// The page reads a file in pieces of 1 MiB: characters, surrogate pairs and CR LF across a
+// piece's end come out as from the command line, which reads the file whole.
+test("files larger than a piece code as the command line codes them", async () => {
+    const cipher = await cipherReady;
+    const edge = 1 << 20;
+    const around = (text) => "a".repeat(edge - 2) + text + "b\r".repeat(1000);
+    const cases = [
+        ["CR LF across", Buffer.from(around("x\r\nyz"), "utf8")],
+        ["lone CR at the end", Buffer.from("a".repeat(edge - 1) + "\rQ" + "c".repeat(edge), "utf8")],
+        ["UTF-8 sequences across", Buffer.from(around("€\u{1F600}é"), "utf8")],
+        ["Windows-1252 across", Buffer.concat([Buffer.from(around("\r"), "latin1"), Buffer.from([0xe9, 0x9a, 0x0d])])],
+        ["UTF-16 pair across", Buffer.from("\uFEFF" + "a".repeat(edge / 2 - 2) + "\u{1F600}\r" + "q\r\n".repeat(500), "utf16le")],
+        ["UTF-16 BE CR across", Buffer.from("\uFEFF" + "a".repeat(edge / 2 - 2) + "\r\r\n" + "q".repeat(edge), "utf16le").swap16()],
+    ];
+    for (const [what, bytes] of cases) {
+        const name = path.join(work, "large.txt");
+        fs.writeFileSync(name, bytes);
+        for (const direction of ["encode", "decode"]) {
+            const got = Buffer.concat(cipher.file(direction, bytes).parts);
+            assert.ok(got.equals(cli([direction, "--file", name])), `${direction}: ${what}`);
+        }
+    }
 });
