@@ -1,5 +1,6 @@
 #include "textfile/textfile.h"
 
+#include "textfile/linerule.h"
 #include "textfile/windows1252.h"
 
 #include <QCoreApplication>
@@ -268,25 +269,7 @@ qsizetype countLoneCrs(View text, Char cr, Char lf)
     return count;
 }
 
-// Turns the decoded text [begin, begin + length) in place into lines each ending in CR LF, moving
-// characters back from the end; the buffer has room for the added LFs and final CR LF.
-void breakLines(QChar *begin, qsizetype length, qsizetype loneCrs, bool addFinalBreak)
-{
-    QChar *src = begin + length;
-    QChar *dst = src + loneCrs + (addFinalBreak ? 2 : 0);
-    if (addFinalBreak) {
-        *--dst = kLf;
-        *--dst = kCr;
-    }
-    bool nextIsLf = false;
-    while (dst != src) {
-        const QChar c = *--src;
-        if (c == kCr && !nextIsLf)
-            *--dst = kLf;
-        *--dst = c;
-        nextIsLf = c == kLf;
-    }
-}
+using LineRule::breakLines;
 
 // Appends the text of bytes valid in the encoding, without byte-order mark, to `text`, each lone
 // CR followed by LF and, if `closeLastLine`, a CR LF after a last line that has none.

@@ -11,6 +11,7 @@
 // a CR but the last, so a piece tells by itself where its lines end; the memory used stays
 // small whatever the size of the file.
 
+#include "textfile/linerule.h"
 #include "textfile/windows1252.h"
 
 #include <array>
@@ -202,21 +203,7 @@ std::size_t murmelot_file_read(const std::uint8_t *bytes, std::size_t n, int enc
         loneCrs += out[i] == kCr && (i + 1 == length || out[i + 1] != kLf);
     const bool closing = last && length > 0 && out[length - 1] != kCr
         && !(out[length - 1] == kLf && length > 1 && out[length - 2] == kCr);
-    // Moved back from the end, each lone CR gaining its LF.
-    char16_t *src = out + length;
-    char16_t *dst = src + loneCrs + (closing ? 2 : 0);
-    if (closing) {
-        *--dst = kLf;
-        *--dst = kCr;
-    }
-    bool nextIsLf = false;
-    while (dst != src) {
-        const char16_t c = *--src;
-        if (c == kCr && !nextIsLf)
-            *--dst = kLf;
-        *--dst = c;
-        nextIsLf = c == kLf;
-    }
+    LineRule::breakLines(out, std::ptrdiff_t(length), std::ptrdiff_t(loneCrs), closing);
     return length + loneCrs + (closing ? 2 : 0);
 }
 

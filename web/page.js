@@ -24,32 +24,39 @@ function showTexts() {
     $("language").value = language;
 }
 
-// The worker that holds the cipher; each request gets an id and its answers carry it.
-const worker = new Worker(URL.createObjectURL(new Blob([$("worker-source").textContent], { type: "text/javascript" })));
+// Two workers hold the cipher, one for messages and one for files, so a message is coded at
+// once while a large file is; each request gets an id and its answers carry it.
+const workerSource = URL.createObjectURL(new Blob([$("worker-source").textContent], { type: "text/javascript" }));
 const pending = new Map();
 let nextId = 1;
 
-worker.onmessage = (event) => {
-    const { id, progress } = event.data;
-    const request = pending.get(id);
-    if (!request)
-        return;
-    if (progress !== undefined) {
-        request.progress?.(progress);
-        return;
-    }
-    pending.delete(id);
-    if (event.data.error)
-        request.reject(event.data.error);
-    else
-        request.resolve(event.data);
-};
+function startWorker() {
+    const worker = new Worker(workerSource);
+    worker.onmessage = (event) => {
+        const { id, progress } = event.data;
+        const request = pending.get(id);
+        if (!request)
+            return;
+        if (progress !== undefined) {
+            request.progress?.(progress);
+            return;
+        }
+        pending.delete(id);
+        if (event.data.error)
+            request.reject(event.data.error);
+        else
+            request.resolve(event.data);
+    };
+    return worker;
+}
+
+const workers = { message: startWorker(), file: startWorker() };
 
 function ask(data, progress) {
     return new Promise((resolve, reject) => {
         const id = nextId++;
         pending.set(id, { resolve, reject, progress });
-        worker.postMessage(Object.assign({ id }, data));
+        workers[data.kind].postMessage(Object.assign({ id }, data));
     });
 }
 

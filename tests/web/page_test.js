@@ -278,3 +278,24 @@ test("the page is one file under 1 MiB whose policy refuses every request", asyn
     assert.deepEqual(refused.violations.sort(), ["connect-src", "connect-src", "img-src"]);
     await context.close();
 });
+
+test("a large file shows its progress while messages go on being coded", async () => {
+    const { page, context, problems } = await openPage();
+    const name = path.join(work, "large.txt");
+    const line = 'The letter came on a grey morning. "Nobody reads the small print," said Quentin.\r\n';
+    fs.writeFileSync(name, line.repeat(Math.ceil((48 << 20) / line.length)));
+    await (await page.$("input[type=file]")).uploadFile(name);
+    await (await byName(page, "button", "Encode file")).click();
+    await page.waitForSelector("#progress:not([hidden])");
+    // The page answers, and a message is coded, while the file is.
+    await (await byName(page, "textbox", "Message")).type("Meet me at noon");
+    await (await byName(page, "button", "Encode")).click();
+    await page.waitForFunction(() => document.querySelector("#result").value !== "");
+    assert.equal(await page.$eval("#progress", (e) => e.hidden), false, "the file was done before the message");
+    await screenshot(page, "11-file-progress");
+    await page.waitForSelector("aria/Download", { visible: true, timeout: 120000 });
+    assert.equal(await page.$eval("#progress", (e) => e.hidden), true);
+    assert.deepEqual(problems, []);
+    fs.rmSync(name);
+    await context.close();
+});
