@@ -18,8 +18,8 @@ web=("${build[@]}" "${web_tools[@]}")
 # set to a dark colour scheme does.
 e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick locales qt6ct)
 # The package checks: validators, lintian, the manual page's formatter and pkg-config, and the
-# browser page's tools, as the package holds the page; the command-line benchmark measures with
-# GNU time.
+# browser page's tools, as the package holds the page; Python runs the C interface's tests and
+# the README's use of it; the command-line benchmark measures with GNU time.
 test=("${build[@]}" "${e2e[@]}" "${web_tools[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       desktop-file-utils appstream dpkg-dev file lintian man-db pkgconf time python3)
 # The C library's locales the tests run the program and the cipher in.

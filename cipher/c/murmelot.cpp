@@ -193,12 +193,12 @@ extern "C" {
 
 int murmelot_encode_message_utf8(const char *in, size_t in_len, char **out, size_t *out_len)
 {
-    return allocatingUtf8(MessageCore::encodeMessage, in, in_len, out, out_len);
+    return allocatingUtf8(MessageCore::encodeLfMessage, in, in_len, out, out_len);
 }
 
 int murmelot_decode_message_utf8(const char *in, size_t in_len, char **out, size_t *out_len)
 {
-    return allocatingUtf8(MessageCore::decodeMessage, in, in_len, out, out_len);
+    return allocatingUtf8(MessageCore::decodeLfMessage, in, in_len, out, out_len);
 }
 
 int murmelot_encode_text_utf8(const char *in, size_t in_len, char **out, size_t *out_len)
@@ -213,12 +213,12 @@ int murmelot_decode_text_utf8(const char *in, size_t in_len, char **out, size_t 
 
 int murmelot_encode_message_utf16(const uint16_t *in, size_t in_len, uint16_t **out, size_t *out_len)
 {
-    return allocatingUtf16(MessageCore::encodeMessage, in, in_len, out, out_len);
+    return allocatingUtf16(MessageCore::encodeLfMessage, in, in_len, out, out_len);
 }
 
 int murmelot_decode_message_utf16(const uint16_t *in, size_t in_len, uint16_t **out, size_t *out_len)
 {
-    return allocatingUtf16(MessageCore::decodeMessage, in, in_len, out, out_len);
+    return allocatingUtf16(MessageCore::decodeLfMessage, in, in_len, out, out_len);
 }
 
 int murmelot_encode_text_utf16(const uint16_t *in, size_t in_len, uint16_t **out, size_t *out_len)
@@ -238,12 +238,12 @@ void murmelot_free(void *p)
 
 int murmelot_encode_message_utf8_into(const char *in, size_t in_len, char *buf, size_t buf_size, size_t *out_len)
 {
-    return intoUtf8(MessageCore::encodeMessage, in, in_len, buf, buf_size, out_len);
+    return intoUtf8(MessageCore::encodeLfMessage, in, in_len, buf, buf_size, out_len);
 }
 
 int murmelot_decode_message_utf8_into(const char *in, size_t in_len, char *buf, size_t buf_size, size_t *out_len)
 {
-    return intoUtf8(MessageCore::decodeMessage, in, in_len, buf, buf_size, out_len);
+    return intoUtf8(MessageCore::decodeLfMessage, in, in_len, buf, buf_size, out_len);
 }
 
 int murmelot_encode_text_utf8_into(const char *in, size_t in_len, char *buf, size_t buf_size, size_t *out_len)
@@ -259,13 +259,13 @@ int murmelot_decode_text_utf8_into(const char *in, size_t in_len, char *buf, siz
 int murmelot_encode_message_utf16_into(const uint16_t *in, size_t in_len, uint16_t *buf, size_t buf_size,
                                        size_t *out_len)
 {
-    return intoUtf16(MessageCore::encodeMessage, in, in_len, buf, buf_size, out_len);
+    return intoUtf16(MessageCore::encodeLfMessage, in, in_len, buf, buf_size, out_len);
 }
 
 int murmelot_decode_message_utf16_into(const uint16_t *in, size_t in_len, uint16_t *buf, size_t buf_size,
                                        size_t *out_len)
 {
-    return intoUtf16(MessageCore::decodeMessage, in, in_len, buf, buf_size, out_len);
+    return intoUtf16(MessageCore::decodeLfMessage, in, in_len, buf, buf_size, out_len);
 }
 
 int murmelot_encode_text_utf16_into(const uint16_t *in, size_t in_len, uint16_t *buf, size_t buf_size, size_t *out_len)

@@ -40,7 +40,12 @@ extern "C" {
 /* A pointer that must not be NULL is. */
 #define MURMELOT_INVALID_ARGUMENT 4
 
-/* Results allocated by the library: *out receives the result followed by a NUL that *out_len
+/* The message functions give what `murmelot encode` and `murmelot decode` print for the message
+ * (without the final line break): its line breaks, of any kind (LF, CR or CR LF), are coded as
+ * CR LF, as the program's windows hold them, and come out as LF. The text functions give what
+ * the text codec makes of the text as it is, every character as given.
+ *
+ * Results allocated by the library: *out receives the result followed by a NUL that *out_len
  * does not count, to be released with murmelot_free. */
 MURMELOT_API int murmelot_encode_message_utf8(const char *in, size_t in_len, char **out, size_t *out_len);
 MURMELOT_API int murmelot_decode_message_utf8(const char *in, size_t in_len, char **out, size_t *out_len);

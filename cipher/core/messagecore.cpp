@@ -28,6 +28,35 @@ constexpr auto kDecode = CellWalk::substitution<Cell>([](int position, char16_t,
     return isCapital(upper) ? decodeLetter(position, upper) : upper;
 });
 
+// Every line break (CR LF, CR or LF) as CR LF.
+std::u16string withCrLfBreaks(std::u16string_view text)
+{
+    std::u16string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') {
+            result += text[i];
+            continue;
+        }
+        result += u"\r\n";
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return result;
+}
+
+// Every CR LF as LF.
+std::u16string withLfBreaks(std::u16string text)
+{
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n'))
+            text[w++] = text[i];
+    }
+    text.resize(w);
+    return text;
+}
+
 } // namespace
 
 std::size_t Encoder::encode(std::u16string_view piece, char16_t *out)
@@ -126,6 +155,16 @@ std::u16string decodeMessage(std::u16string_view message)
     std::u16string result(message.size(), u'\0');
     result.resize(decodeMessage(message, result.data()));
     return result;
+}
+
+std::u16string encodeLfMessage(std::u16string_view message)
+{
+    return withLfBreaks(encodeMessage(withCrLfBreaks(message)));
+}
+
+std::u16string decodeLfMessage(std::u16string_view message)
+{
+    return withLfBreaks(decodeMessage(withCrLfBreaks(message)));
 }
 
 } // namespace MessageCore

@@ -27,6 +27,12 @@ constexpr std::size_t maxDecodedPieceSize(std::size_t size)
 std::u16string encodeMessage(std::u16string_view message);
 std::u16string decodeMessage(std::u16string_view message);
 
+// A message as typed outside the windows, with line breaks of any kind (LF, CR or CR LF),
+// coded as the windows code it: every break as CR LF, which takes two cycle positions. The
+// result has LF breaks, as the command line prints it.
+std::u16string encodeLfMessage(std::u16string_view message);
+std::u16string decodeLfMessage(std::u16string_view message);
+
 // Into the caller's buffer, with room for maxEncodedSize(message.size()) code units; gives
 // the number written.
 std::size_t encodeMessage(std::u16string_view message, char16_t *out);

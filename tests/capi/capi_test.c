@@ -69,6 +69,17 @@ static void testNulCharacters(void)
     CHECK(gives(murmelot_decode_text_utf8, "V\0U\0", 4, "A\0A\0", 4));
 }
 
+/* The message functions code line breaks as the command line does: any break as CR LF, given
+ * back as LF. The text functions code every character as it is. */
+static void testLineBreaks(void)
+{
+    CHECK(gives(murmelot_encode_message_utf8, "a\nb", 3, "V\nT", 3));
+    CHECK(gives(murmelot_encode_message_utf8, "a\r\nb", 4, "V\nT", 3));
+    CHECK(gives(murmelot_decode_message_utf8, "a\rb", 3, "K\nM", 3));
+    CHECK(gives(murmelot_encode_text_utf8, "a\nb", 3, "V\nV", 3));
+    CHECK(gives(murmelot_encode_text_utf8, "a\r\nb", 4, "V\r\nT", 4));
+}
+
 static void testEmptyInput(void)
 {
     for (int c = 0; c < codecCount; ++c) {
@@ -214,6 +225,7 @@ int main(void)
 {
     testKnownResults();
     testNulCharacters();
+    testLineBreaks();
     testEmptyInput();
     testInvalidUtf8();
     testCallersBuffer();
