@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // The browser page beside the native program, measured side by side in one run:
 //  - a 64 MiB text file encoded in the page (chosen, Encode file pressed, until Download shows)
-//    and by `murmelot encode --file` (the process from start to end), goal within 3 times;
+//    and by `murmelot encode --file` (the process from start to end), goal within 3 times, with
+//    the part of the page's time that is the browser's own (reading the file, storing a download);
 //  - the message codec over 16 Mi characters: the same C function, murmelot_encode_message_utf16_into,
 //    compiled to WebAssembly (under Node.js) and natively (bench_message_core), goal within 3 times;
 //  - the page's first paint from a local file in headless chromium, goal under 300 ms;
@@ -102,8 +103,17 @@ async function main() {
             await tab.waitForSelector("#download:not([hidden])", { timeout: 120000 });
             return Date.now() - start;
         });
+        // What any page pays before and after its own work: the browser reading the chosen file
+        // into the page and storing a download of the same size.
+        const browserFloor = await bestAsync(() => tab.evaluate(async () => {
+            const start = performance.now();
+            const bytes = await document.querySelector("#file").files[0].arrayBuffer();
+            URL.revokeObjectURL(URL.createObjectURL(new Blob([bytes])));
+            return performance.now() - start;
+        }));
         await tab.close();
         row("encode a 64 MiB file", pageFile, nativeFile, "ms", 3);
+        console.log(`  the browser alone reading such a file and storing a download of it: ${browserFloor.toFixed(0)} ms`);
 
         // The message codec, WebAssembly and native, on the same 16 Mi characters.
         const message = prose(16 << 20);
