@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -69,13 +70,16 @@ int fill(const String &result, Unit *buf, std::size_t buf_size, std::size_t *out
     return MURMELOT_OK;
 }
 
-// Runs a coding step, turning running out of memory into its code.
+// Runs a coding step, turning running out of memory (or a result too long for any memory) into
+// its code.
 template <typename Step>
 int guarded(Step step)
 {
     try {
         return step();
     } catch (const std::bad_alloc &) {
+        return MURMELOT_NO_MEMORY;
+    } catch (const std::length_error &) {
         return MURMELOT_NO_MEMORY;
     }
 }

@@ -123,6 +123,16 @@ static void testInvalidUtf8(void)
     }
 }
 
+/* A result longer than any memory gets the memory code, and nothing is written. */
+static void testNoMemory(void)
+{
+    const uint16_t unit = 'a';
+    uint16_t *out = (uint16_t *)&failures;
+    size_t out_len = 42;
+    CHECK(murmelot_encode_text_utf16(&unit, SIZE_MAX, &out, &out_len) == MURMELOT_NO_MEMORY);
+    CHECK(out == (uint16_t *)&failures && out_len == 42);
+}
+
 static void testCallersBuffer(void)
 {
     const char plain[] = "quiz";
@@ -228,6 +238,7 @@ int main(void)
     testLineBreaks();
     testEmptyInput();
     testInvalidUtf8();
+    testNoMemory();
     testCallersBuffer();
     testTextInChunks();
     testChunkErrors();
