@@ -1,5 +1,8 @@
 #include "textfile/textfile.h"
 
+#include "textfile/linerule.h"
+#include "textfile/windows1252.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -31,25 +34,8 @@ namespace {
 constexpr QChar kCr = u'\r';
 constexpr QChar kLf = u'\n';
 
-// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F. Its five undefined bytes (0x81, 0x8D,
-// 0x8F, 0x90, 0x9D) keep the Latin-1 control characters, so every byte value reads and writes back.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-constexpr std::array<char16_t, 256> makeWindows1252()
-{
-    std::array<char16_t, 256> table{};
-    for (int byte = 0; byte < 256; ++byte)
-        table[byte] = char16_t(byte);
-    for (int i = 0; i < 32; ++i)
-        table[0x80 + i] = kWindows1252High[i];
-    return table;
-}
-
-constexpr std::array<char16_t, 256> kWindows1252 = makeWindows1252();
+constexpr const auto &kWindows1252High = Windows1252::kHigh;
+constexpr const auto &kWindows1252 = Windows1252::kChars;
 
 constexpr bool isOneToOne(const std::array<char16_t, 256> &table)
 {
@@ -283,25 +269,7 @@ qsizetype countLoneCrs(View text, Char cr, Char lf)
     return count;
 }
 
-// Turns the decoded text [begin, begin + length) in place into lines each ending in CR LF, moving
-// characters back from the end; the buffer has room for the added LFs and final CR LF.
-void breakLines(QChar *begin, qsizetype length, qsizetype loneCrs, bool addFinalBreak)
-{
-    QChar *src = begin + length;
-    QChar *dst = src + loneCrs + (addFinalBreak ? 2 : 0);
-    if (addFinalBreak) {
-        *--dst = kLf;
-        *--dst = kCr;
-    }
-    bool nextIsLf = false;
-    while (dst != src) {
-        const QChar c = *--src;
-        if (c == kCr && !nextIsLf)
-            *--dst = kLf;
-        *--dst = c;
-        nextIsLf = c == kLf;
-    }
-}
+using LineRule::breakLines;
 
 // Appends the text of bytes valid in the encoding, without byte-order mark, to `text`, each lone
 // CR followed by LF and, if `closeLastLine`, a CR LF after a last line that has none.

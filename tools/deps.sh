@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages and C library locales a group of tasks needs, skipping the ones
 # already there.
-# Usage: tools/deps.sh build|test|e2e|a11y|assets
+# Usage: tools/deps.sh build|test|e2e|a11y|assets|web
 set -euo pipefail
 
 # Qt's Linguist tools build the catalogues; Qt's own catalogues translate its standard dialogs.
 build=(build-essential cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core
        qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+# The browser page: emscripten compiles the cipher to WebAssembly (its compiler runs on Node.js
+# and wants Debian's acorn), the command line it is compared with needs the build group, and
+# the page is tested in Debian's chromium driven from Node.js. A Node.js from elsewhere that
+# brings its own npm is kept.
+web_tools=(emscripten node-acorn nodejs chromium fonts-dejavu-core)
+web=("${build[@]}" "${web_tools[@]}")
 # The end-to-end test: an X server, a window manager, input events, clipboard and screenshots,
 # and the locales it starts the program in; qt6ct gives the program a dark palette, as a desktop
 # set to a dark colour scheme does.
@@ -14,10 +20,10 @@ e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick locales 
 # The accessibility test and the reader benchmark: a display, a private session bus, the AT-SPI
 # bus and registry, and Python's AT-SPI bindings for the reader's side.
 a11y=(xvfb openbox xdotool dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
-# The package checks: validators, lintian, the manual page's formatter and pkg-config; Python runs
-# the C interface's tests and the README's use of it; the command-line benchmark measures with
-# GNU time.
-test=("${build[@]}" "${e2e[@]}" "${a11y[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+# The package checks: validators, lintian, the manual page's formatter and pkg-config, and the
+# browser page's tools, as the package holds the page; Python runs the C interface's tests and
+# the README's use of it; the command-line benchmark measures with GNU time.
+test=("${build[@]}" "${e2e[@]}" "${a11y[@]}" "${web_tools[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       desktop-file-utils appstream dpkg-dev file lintian man-db pkgconf time python3)
 # The C library's locales the tests run the program and the cipher in.
 test_locales=(de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
@@ -30,13 +36,17 @@ case "${1:-}" in
     e2e)   wanted=("${e2e[@]}"); wanted_locales=("${test_locales[@]}") ;;
     a11y)  wanted=("${a11y[@]}") ;;
     assets) wanted=("${assets[@]}") ;;
-    *) echo "usage: $0 build|test|e2e|a11y|assets" >&2; exit 2 ;;
+    web)   wanted=("${web[@]}") ;;
+    *) echo "usage: $0 build|test|e2e|a11y|assets|web" >&2; exit 2 ;;
 esac
 
 missing=()
 for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done
+if [ "${1:-}" = web ] && ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 # locale -a names de_DE.UTF-8 as de_DE.utf8.
 missing_locales=()
 for name in "${wanted_locales[@]}"; do

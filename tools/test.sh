@@ -7,11 +7,12 @@
 #   sanitize  the unit and UI tests again, built with clang, AddressSanitizer and
 #             UndefinedBehaviorSanitizer
 #   fuzz      a bounded fuzzing run over both codecs
+#   web       the browser page: its WebAssembly cipher under Node.js and the page in chromium
 # Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_stages=(unit package e2e a11y sanitize fuzz)
+all_stages=(unit package e2e a11y sanitize fuzz web)
 usage() {
     echo "usage: $0 [STAGE...] where STAGE is one of: ${all_stages[*]} (all when none is given)"
 }
@@ -23,7 +24,7 @@ fi
 for stage in "${stages[@]}"; do
     case "$stage" in
         -h | --help) usage; exit 0 ;;
-        unit | package | e2e | a11y | sanitize | fuzz) ;;
+        unit | package | e2e | a11y | sanitize | fuzz | web) ;;
         *) usage >&2; exit 2 ;;
     esac
 done
@@ -39,11 +40,11 @@ if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-# The g++ build that the unit, package and end-to-end stages share.
+# The g++ build that the unit, package, end-to-end and browser page stages share.
 gcc_build() {
     cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_COMPILER=g++ -DMURMELOT_WARNINGS_AS_ERRORS=ON -DMURMELOT_BUILD_BENCHMARKS=ON \
-        "${launcher[@]}"
+        -DMURMELOT_BUILD_WEB_PAGE=ON "${launcher[@]}"
     cmake --build build/gcc -j "$jobs"
 }
 
@@ -90,6 +91,17 @@ fuzz() {
     cmake --build build/fuzz -j "$jobs" --target codec_fuzzer
     build/fuzz/tests/fuzz/codec_fuzzer -runs=300000 -max_len=4096 -seed=1 \
         -artifact_prefix=build/fuzz/ -print_final_stats=1
+}
+
+web() {
+    echo "== browser page under Node.js and in chromium (screenshots in build/web-screenshots)"
+    tools/deps.sh web
+    gcc_build
+    # The test tools, exactly as the lock file pins them; no browser is downloaded.
+    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    MURMELOT_WEB_CORE="$PWD/build/gcc/web/murmelot-core.js" MURMELOT_WEB_PAGE="$PWD/build/gcc/murmelot.html" \
+        MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" MURMELOT_WEB_SCREENSHOTS="$PWD/build/web-screenshots" \
+        node --test tests/web/cipher_test.js tests/web/page_test.js
 }
 
 for stage in "${stages[@]}"; do

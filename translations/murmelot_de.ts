@@ -207,6 +207,14 @@
         <source>The Murmelot</source>
         <translation>The Murmelot</translation>
     </message>
+    <message>
+        <source>Murmelot in a &amp;Web Browser</source>
+        <translation>Murmelot im &amp;Webbrowser</translation>
+    </message>
+    <message>
+        <source>The Murmelot&apos;s browser page could not be opened: either it is not installed with the program, or no web browser is set up to open it.</source>
+        <translation>Die Browserseite von The Murmelot ließ sich nicht öffnen: Entweder ist sie nicht mit dem Programm installiert, oder es ist kein Webbrowser eingerichtet, der sie öffnet.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -414,6 +422,81 @@ Es ist nicht genug Arbeitsspeicher frei, um %1 zu laden.</translation>
     <message>
         <source>It is not a regular file.</source>
         <translation>Es ist keine gewöhnliche Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>WebPage</name>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>The result is on the clipboard.</source>
+        <translation>Das Ergebnis ist in der Zwischenablage.</translation>
+    </message>
+    <message>
+        <source>The browser did not let the page use the clipboard: select the result and copy it.</source>
+        <translation>Der Browser hat der Seite die Zwischenablage nicht erlaubt: Markiere das Ergebnis und kopiere es.</translation>
+    </message>
+    <message>
+        <source>Message log</source>
+        <translation>Nachrichtenprotokoll</translation>
+    </message>
+    <message>
+        <source>Text files</source>
+        <translation>Textdateien</translation>
+    </message>
+    <message>
+        <source>Text file</source>
+        <translation>Textdatei</translation>
+    </message>
+    <message>
+        <source>Encode file</source>
+        <translation>Datei kodieren</translation>
+    </message>
+    <message>
+        <source>Decode file</source>
+        <translation>Datei dekodieren</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Choose a text file first.</source>
+        <translation>Wähle zuerst eine Textdatei.</translation>
+    </message>
+    <message>
+        <source>Working on %1…</source>
+        <translation>%1 wird bearbeitet …</translation>
+    </message>
+    <message>
+        <source>%1 is ready: press Download to save it.</source>
+        <translation>%1 ist fertig: Drücke Herunterladen, um sie zu speichern.</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Type or paste a message into the Message box and press Encode or Decode. Then copy the new message from the Result box with Copy and paste it where you want it.</source>
+        <translation>Tippe oder füge eine Nachricht in das Feld Nachricht ein und drücke Kodieren oder Dekodieren. Dann kopiere die neue Nachricht mit Kopieren aus dem Feld Ergebnis und füge sie ein, wo du sie haben willst.</translation>
+    </message>
+    <message>
+        <source>The message log keeps every message you encode or decode until you close or reload the page. Nothing you type is sent anywhere or stored: the page works without a network.</source>
+        <translation>Das Nachrichtenprotokoll behält jede Nachricht, die du kodierst oder dekodierst, bis du die Seite schließt oder neu lädst. Nichts, was du tippst, wird irgendwohin gesendet oder gespeichert: Die Seite arbeitet ohne Netzwerk.</translation>
+    </message>
+    <message>
+        <source>To encode or decode a whole text file, choose it under Text file and press Encode file or Decode file, then save the result with Download. It is the same file the desktop program&apos;s text-file window saves.</source>
+        <translation>Um eine ganze Textdatei zu kodieren oder zu dekodieren, wähle sie unter Textdatei und drücke Datei kodieren oder Datei dekodieren; dann speichere das Ergebnis mit Herunterladen. Es ist dieselbe Datei, die das Fenster für Textdateien des Desktop-Programms speichert.</translation>
     </message>
 </context>
 </TS>

@@ -207,6 +207,14 @@
         <source>The Murmelot</source>
         <translation>The Murmelot</translation>
     </message>
+    <message>
+        <source>Murmelot in a &amp;Web Browser</source>
+        <translation>Murmelot dans un &amp;navigateur web</translation>
+    </message>
+    <message>
+        <source>The Murmelot&apos;s browser page could not be opened: either it is not installed with the program, or no web browser is set up to open it.</source>
+        <translation>La page web de The Murmelot n&apos;a pas pu être ouverte : soit elle n&apos;est pas installée avec le programme, soit aucun navigateur web n&apos;est configuré pour l&apos;ouvrir.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -414,6 +422,81 @@ La mémoire est insuffisante pour charger %1.</translation>
     <message>
         <source>It is not a regular file.</source>
         <translation>Ce n&apos;est pas un fichier ordinaire.</translation>
+    </message>
+</context>
+<context>
+    <name>WebPage</name>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>The result is on the clipboard.</source>
+        <translation>Le résultat est dans le presse-papiers.</translation>
+    </message>
+    <message>
+        <source>The browser did not let the page use the clipboard: select the result and copy it.</source>
+        <translation>Le navigateur n&apos;a pas permis à la page d&apos;utiliser le presse-papiers : sélectionne le résultat et copie-le.</translation>
+    </message>
+    <message>
+        <source>Message log</source>
+        <translation>Journal des messages</translation>
+    </message>
+    <message>
+        <source>Text files</source>
+        <translation>Fichiers texte</translation>
+    </message>
+    <message>
+        <source>Text file</source>
+        <translation>Fichier texte</translation>
+    </message>
+    <message>
+        <source>Encode file</source>
+        <translation>Encoder le fichier</translation>
+    </message>
+    <message>
+        <source>Decode file</source>
+        <translation>Décoder le fichier</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>Choose a text file first.</source>
+        <translation>Choisis d&apos;abord un fichier texte.</translation>
+    </message>
+    <message>
+        <source>Working on %1…</source>
+        <translation>Traitement de %1…</translation>
+    </message>
+    <message>
+        <source>%1 is ready: press Download to save it.</source>
+        <translation>%1 est prêt : appuie sur Télécharger pour l&apos;enregistrer.</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Type or paste a message into the Message box and press Encode or Decode. Then copy the new message from the Result box with Copy and paste it where you want it.</source>
+        <translation>Tape ou colle un message dans la zone Message et appuie sur Encoder ou Décoder. Copie ensuite le nouveau message de la zone Résultat avec Copier et colle-le où tu veux.</translation>
+    </message>
+    <message>
+        <source>The message log keeps every message you encode or decode until you close or reload the page. Nothing you type is sent anywhere or stored: the page works without a network.</source>
+        <translation>Le journal des messages garde chaque message que tu encodes ou décodes jusqu&apos;à ce que tu fermes ou recharges la page. Rien de ce que tu tapes n&apos;est envoyé nulle part ni enregistré : la page fonctionne sans réseau.</translation>
+    </message>
+    <message>
+        <source>To encode or decode a whole text file, choose it under Text file and press Encode file or Decode file, then save the result with Download. It is the same file the desktop program&apos;s text-file window saves.</source>
+        <translation>Pour encoder ou décoder tout un fichier texte, choisis-le sous Fichier texte et appuie sur Encoder le fichier ou Décoder le fichier, puis enregistre le résultat avec Télécharger. C&apos;est le même fichier que celui qu&apos;enregistre la fenêtre des fichiers texte du programme de bureau.</translation>
     </message>
 </context>
 </TS>

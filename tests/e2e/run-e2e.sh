@@ -561,7 +561,7 @@ for locale in "${languages[@]}"; do
         ! has_window_named "$message_caption"
     }
     wait_for "the message to close" message_closed
-    choose_menu_item "$form1" "$form1_bar" 4 0.5 "Help > How to use Murmelot" "$language-06-menu-help"
+    choose_menu_item "$form1" "$form1_bar" 4 0.25 "Help > How to use Murmelot" "$language-06-menu-help"
     find_window "$help_caption"
     screenshot "$language-07-help" "$window"
     choose_menu_item "$form1" "$form1_bar" 1 0.5 "File > Exit" "$language-08-menu-file"

@@ -79,6 +79,7 @@ program_files=(
     share/metainfo/"$app_id".metainfo.xml
     share/man/man1/murmelot.1.gz
     share/doc/murmelot/LICENSE
+    share/murmelot/murmelot.html
 )
 for size in "${icon_sizes[@]}"; do
     program_files+=(share/icons/hicolor/"${size}x$size"/apps/"$app_id".png)

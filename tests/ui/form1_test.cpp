@@ -1,5 +1,6 @@
 #include "cipher/messagecodec.h"
 #include "tests/ui/accessibilityevents.h"
+#include "tests/ui/dialoganswer.h"
 #include "tests/ui/intro.h"
 #include "tests/ui/menu.h"
 #include "tests/ui/textfit.h"
@@ -8,16 +9,36 @@
 #include "ui/toolkit/textbox.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestevent.h>
+#include <QUrl>
 
 #include <memory>
+
+// Takes the place of the desktop's handler of local files, to see what would be opened.
+class FileOpener : public QObject
+{
+    Q_OBJECT
+
+public:
+    FileOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FileOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    Q_INVOKABLE void open(const QUrl &url) { opened += url; }
+
+    QList<QUrl> opened;
+};
 
 // The main window and the message log, driven through their real widgets.
 class Form1Test : public QObject
@@ -47,6 +68,7 @@ private slots:
     void closingLogActsAsBack();
     void programEndsWithOtherWindowsOpen_data();
     void programEndsWithOtherWindowsOpen();
+    void webPageItemOpensInstalledPage();
 
 private:
     QWidget *window(const QString &name) const;
@@ -225,23 +247,24 @@ void Form1Test::menus_data()
     QTest::addColumn<QString>("itemName");
     QTest::addColumn<QString>("itemText");
     QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<int>("itemCount");
     // The ampersand marks the mnemonic letter; the captions are otherwise the designed ones.
     QTest::newRow("File") << 0 << "mnuFile"
                           << "&File"
                           << "mnuExitItem"
-                          << "E&xit" << QKeySequence();
+                          << "E&xit" << QKeySequence() << 1;
     QTest::newRow("Tools") << 1 << "mnuTools"
                            << "&Tools"
                            << "mnuTxtItem"
-                           << "&Encode .txt Files" << QKeySequence();
+                           << "&Encode .txt Files" << QKeySequence() << 1;
     QTest::newRow("View") << 2 << "mnuView"
                           << "&View"
                           << "mnuMessageItem"
-                          << "&Message Log" << QKeySequence(Qt::CTRL | Qt::Key_M);
+                          << "&Message Log" << QKeySequence(Qt::CTRL | Qt::Key_M) << 1;
     QTest::newRow("Help") << 3 << "mnuHelp"
                           << "&Help"
                           << "mnuHowItem"
-                          << "&How to use Murmelot" << QKeySequence();
+                          << "&How to use Murmelot" << QKeySequence() << 2;
 }
 
 void Form1Test::menus()
@@ -252,6 +275,7 @@ void Form1Test::menus()
     QFETCH(QString, itemName);
     QFETCH(QString, itemText);
     QFETCH(QKeySequence, shortcut);
+    QFETCH(int, itemCount);
 
     const auto menus = m_form1->menuBar()->actions();
     QCOMPARE(menus.size(), 4);
@@ -259,7 +283,8 @@ void Form1Test::menus()
     QVERIFY(menu && menus.at(index)->isVisible());
     QCOMPARE(menu->objectName(), menuName);
     QCOMPARE(menu->title(), title);
-    QCOMPARE(menu->actions().size(), 1);
+    // The designed item comes first; Help also opens the browser page.
+    QCOMPARE(menu->actions().size(), itemCount);
     QAction *item = menu->actions().constFirst();
     QCOMPARE(item->objectName(), itemName);
     QCOMPARE(item->text(), itemText);
@@ -463,6 +488,30 @@ void Form1Test::programEndsWithOtherWindowsOpen()
     const auto windows = QApplication::topLevelWidgets();
     for (const QWidget *window : windows)
         QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+}
+
+// Help > Murmelot in a Web Browser opens the page found beside the program (in a build folder;
+// installed it is in ../share/murmelot), and says so when there is none.
+void Form1Test::webPageItemOpensInstalledPage()
+{
+    FileOpener opener;
+    const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("murmelot.html"));
+    QVERIFY2(!QFile::exists(page), qPrintable(page));
+
+    DialogAnswer<QMessageBox> failure([](QMessageBox *box) {
+        QVERIFY(box->text().contains(QStringLiteral("browser page could not be opened")));
+        box->accept();
+    });
+    chooseMenuItem(m_form1.get(), QStringLiteral("mnuHelp"), QStringLiteral("mnuWebItem"));
+    QTRY_VERIFY(failure.answered());
+    QVERIFY(opener.opened.isEmpty());
+
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const auto removePage = qScopeGuard([&] { QFile::remove(page); });
+    chooseMenuItem(m_form1.get(), QStringLiteral("mnuHelp"), QStringLiteral("mnuWebItem"));
+    QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
 }
 
 QTEST_MAIN(Form1Test)

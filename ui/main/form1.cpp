@@ -8,14 +8,20 @@
 #include "ui/toolkit/announcer.h"
 #include "ui/toolkit/commandbutton.h"
 #include "ui/toolkit/controls.h"
+#include "ui/toolkit/dialogs.h"
 #include "ui/toolkit/textbox.h"
 #include "ui/toolkit/twips.h"
 #include "ui/toolkit/window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 #include <initializer_list>
 #include <utility>
@@ -31,6 +37,19 @@ constexpr std::array<int, 10> kTimerIntervals = {5000, 1000, 1100, 1200, 1300, 1
 // The prompts are two lines in boxes 25 and 33 pixels high; the sans-serif fonts at hand
 // need a slightly smaller size than 8.25 pt for both lines to fit.
 constexpr qreal kPromptPoints = 7.5;
+
+// The browser page: installed in share/murmelot beside the program's bin folder, or, in a build
+// folder, beside the program itself. Empty when there is none.
+QString webPageFile()
+{
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    for (const QString &name : {QStringLiteral("../share/murmelot/murmelot.html"), QStringLiteral("murmelot.html")}) {
+        const QFileInfo page(programFolder.filePath(name));
+        if (page.isFile())
+            return page.absoluteFilePath();
+    }
+    return {};
+}
 
 } // namespace
 
@@ -110,6 +129,7 @@ void Form1::createMenus()
     mnuMessageItem->setShortcut(Qt::CTRL | Qt::Key_M);
     mnuHelp = Controls::addMenu(menuBar(), "mnuHelp", tr("&Help"));
     mnuHowItem = Controls::addItem(mnuHelp, "mnuHowItem", tr("&How to use Murmelot"));
+    mnuWebItem = Controls::addItem(mnuHelp, "mnuWebItem", tr("Murmelot in a &Web Browser"));
 
     for (QMenu *menu : {mnuFile, mnuTools, mnuView, mnuHelp})
         Window::setMenuVisible(menu, false);
@@ -118,6 +138,7 @@ void Form1::createMenus()
     connect(mnuMessageItem, &QAction::triggered, this, &Form1::showMessageLog);
     connect(mnuTxtItem, &QAction::triggered, this, &Form1::showTextFileWindow);
     connect(mnuHowItem, &QAction::triggered, this, &Form1::showHelp);
+    connect(mnuWebItem, &QAction::triggered, this, &Form1::showWebPage);
 }
 
 void Form1::createIntro()
@@ -231,4 +252,13 @@ void Form1::showHelp()
     if (!m_form4)
         m_form4 = new Form4(this);
     Window::showModeless(m_form4);
+}
+
+void Form1::showWebPage()
+{
+    const QString page = webPageFile();
+    if (page.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        Dialogs::showFailure(this,
+                             tr("The Murmelot's browser page could not be opened: either it is not installed "
+                                "with the program, or no web browser is set up to open it."));
 }

@@ -43,6 +43,7 @@ private:
     void showTextFileWindow();
     void showMessageLog();
     void showHelp();
+    void showWebPage();
     // Image1 to Image10 are numbered from 1: frame `frame` replaces the frame before it.
     void showNextFrame(int frame);
     void endIntro();
@@ -74,6 +75,7 @@ private:
     QAction *mnuMessageItem; // the message log
     QMenu *mnuHelp;
     QAction *mnuHowItem; // the help window
+    QAction *mnuWebItem; // the browser page, in the system's web browser
 
     std::unique_ptr<Form2> m_form2;
     // Created on first use, then kept with its text until the program ends.

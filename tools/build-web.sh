@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the browser page, OUTDIR/murmelot.html: one self-contained file with the cipher's C++
+# core compiled to WebAssembly, that works offline from a file or from any static web host.
+# It installs nothing (tools/deps.sh web does).
+# Usage: tools/build-web.sh OUTDIR [COREDIR]
+#   COREDIR  where to keep the WebAssembly module as murmelot-core.js and murmelot-core.wasm,
+#            for the tests that run it under Node.js
+set -euo pipefail
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+    echo "usage: $0 OUTDIR [COREDIR]" >&2
+    exit 2
+fi
+source_dir=$(realpath "$(dirname "$0")/..")
+mkdir -p "$1"
+out=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Debian's emscripten runs parts of itself on Node.js and finds Debian's acorn through
+# NODE_PATH, which a Node.js from elsewhere does not search by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# The core and its C interface, nothing of Qt, and the page's text-file rules. The module is built without its WebAssembly
+# inlined: the page hands the bytes over itself, where the inlined form would first try to
+# fetch them, which the page's Content-Security-Policy forbids.
+exported=_malloc,_free,_murmelot_encode_message_utf16_into,_murmelot_decode_message_utf16_into
+exported+=,_murmelot_text_state_new,_murmelot_text_state_free
+exported+=,_murmelot_encode_text_chunk_utf16,_murmelot_decode_text_chunk_utf16
+exported+=,_murmelot_file_mark,_murmelot_file_valid,_murmelot_file_read
+exported+=,_murmelot_file_write
+(cd "$source_dir" && em++ -std=c++20 -O3 -I. cipher/core/*.cpp cipher/c/*.cpp web/filecodec.cpp \
+    -o "$work/murmelot-core.js" \
+    -sMODULARIZE=1 -sEXPORT_NAME=createMurmelotCore -sENVIRONMENT=web,worker,node \
+    -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS="$exported")
+
+node "$source_dir/tools/assemble-web.js" "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$out/murmelot.html"
+if [ $# -eq 2 ]; then
+    mkdir -p "$2"
+    cp "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$2/"
+fi
+echo "$out/murmelot.html: $(stat -c %s "$out/murmelot.html") bytes"

@@ -1,0 +1,154 @@
+// The page: messages, the message log, text files and help, in the language the browser
+// prefers. The cipher runs in a worker built from the desktop program's C++ core, so the page
+// stays responsive on large files; nothing leaves the page and nothing is stored.
+"use strict";
+
+const $ = (id) => document.getElementById(id);
+
+function showTexts() {
+    document.documentElement.lang = language;
+    document.title = tr(texts.title);
+    for (const [id, key] of [
+        ["title", "title"], ["language-label", "language"], ["message-label", "message"], ["encode", "encode"],
+        ["decode", "decode"], ["result-label", "result"], ["copy", "copy"], ["log-heading", "log"],
+        ["encoded-heading", "encodedMessages"], ["decoded-heading", "decodedMessages"], ["files-heading", "files"],
+        ["file-label", "file"], ["encode-file", "encodeFile"], ["decode-file", "decodeFile"],
+        ["download", "download"], ["help-heading", "help"],
+    ])
+        $(id).textContent = tr(texts[key]);
+    $("help").replaceChildren(...["help1", "help2", "help3"].map((key) => {
+        const p = document.createElement("p");
+        p.textContent = tr(texts[key]);
+        return p;
+    }));
+    $("language").value = language;
+}
+
+// Two workers hold the cipher, one for messages and one for files, so a message is coded at
+// once while a large file is; each request gets an id and its answers carry it.
+const workerSource = URL.createObjectURL(new Blob([$("worker-source").textContent], { type: "text/javascript" }));
+const pending = new Map();
+let nextId = 1;
+
+function startWorker() {
+    const worker = new Worker(workerSource);
+    worker.onmessage = (event) => {
+        const { id, progress } = event.data;
+        const request = pending.get(id);
+        if (!request)
+            return;
+        if (progress !== undefined) {
+            request.progress?.(progress);
+            return;
+        }
+        pending.delete(id);
+        if (event.data.error)
+            request.reject(event.data.error);
+        else
+            request.resolve(event.data);
+    };
+    return worker;
+}
+
+const workers = { message: startWorker(), file: startWorker() };
+
+function ask(data, progress) {
+    return new Promise((resolve, reject) => {
+        const id = nextId++;
+        pending.set(id, { resolve, reject, progress });
+        workers[data.kind].postMessage(Object.assign({ id }, data));
+    });
+}
+
+function appendToLog(listId, text) {
+    const item = document.createElement("li");
+    item.textContent = text;
+    $(listId).append(item);
+    $(listId).scrollTop = $(listId).scrollHeight;
+}
+
+async function runMessage(direction) {
+    const message = $("message").value;
+    const { text: result } = await ask({ kind: "message", direction, text: message });
+    $("result").value = result;
+    $("announce").textContent = "";
+    // A fresh text, even when the same as before, so that it is announced again.
+    requestAnimationFrame(() => ($("announce").textContent = result));
+    $("copy-status").textContent = "";
+    appendToLog("encoded-log", direction === "encode" ? result : message);
+    appendToLog("decoded-log", direction === "encode" ? message : result);
+}
+
+async function copyResult() {
+    const result = $("result").value;
+    try {
+        await navigator.clipboard.writeText(result);
+    } catch {
+        $("result").select();
+        if (!document.execCommand("copy")) {
+            $("copy-status").textContent = tr(texts.notCopied);
+            return;
+        }
+    }
+    $("copy-status").textContent = tr(texts.copied);
+}
+
+let downloadUrl = null;
+
+function setFileButtonsEnabled(enabled) {
+    for (const id of ["encode-file", "decode-file", "file"])
+        $(id).disabled = !enabled;
+}
+
+// The saved file's name: the chosen one with what was done to it before its extension.
+function resultName(name, direction) {
+    const dot = name.lastIndexOf(".");
+    const [stem, extension] = dot > 0 ? [name.slice(0, dot), name.slice(dot)] : [name, ".txt"];
+    return `${stem}.${direction === "encode" ? "encoded" : "decoded"}${extension}`;
+}
+
+async function runFile(direction) {
+    const file = $("file").files[0];
+    const status = $("file-status");
+    const progress = $("progress");
+    const download = $("download");
+    if (!file) {
+        status.textContent = tr(texts.noFile);
+        $("file").focus();
+        return;
+    }
+    if (downloadUrl)
+        URL.revokeObjectURL(downloadUrl);
+    downloadUrl = null;
+    download.hidden = true;
+    setFileButtonsEnabled(false);
+    progress.value = 0;
+    progress.hidden = false;
+    status.textContent = tr(texts.working, file.name);
+    try {
+        const result = await ask({ kind: "file", direction, file }, (fraction) => (progress.value = fraction));
+        const name = resultName(file.name, direction);
+        downloadUrl = URL.createObjectURL(result.file);
+        download.href = downloadUrl;
+        download.download = name;
+        download.hidden = false;
+        status.textContent = tr(texts.ready, name);
+    } catch (error) {
+        status.textContent = error.memory ? tr(texts.outOfMemory, file.name) : tr(texts.cannotRead, file.name, error.reason);
+    } finally {
+        progress.hidden = true;
+        setFileButtonsEnabled(true);
+    }
+}
+
+language = preferredLanguage();
+showTexts();
+$("language").addEventListener("change", () => {
+    language = $("language").value;
+    showTexts();
+});
+$("encode").addEventListener("click", () => runMessage("encode"));
+$("decode").addEventListener("click", () => runMessage("decode"));
+$("copy").addEventListener("click", copyResult);
+$("encode-file").addEventListener("click", () => runFile("encode"));
+$("decode-file").addEventListener("click", () => runFile("decode"));
