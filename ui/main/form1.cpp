@@ -138,7 +138,9 @@ void Form1::createMenus()
     connect(mnuMessageItem, &QAction::triggered, this, &Form1::showMessageLog);
     connect(mnuTxtItem, &QAction::triggered, this, &Form1::showTextFileWindow);
     connect(mnuHowItem, &QAction::triggered, this, &Form1::showHelp);
-    connect(mnuWebItem, &QAction::triggered, this, &Form1::showWebPage);
+    // Its failure message opens once the item's activation has returned, as the text-file
+    // window's dialogs do.
+    connect(mnuWebItem, &QAction::triggered, this, &Form1::showWebPage, Qt::QueuedConnection);
 }
 
 void Form1::createIntro()
