@@ -511,7 +511,7 @@ void Form1Test::webPageItemOpensInstalledPage()
     file.close();
     const auto removePage = qScopeGuard([&] { QFile::remove(page); });
     chooseMenuItem(m_form1.get(), QStringLiteral("mnuHelp"), QStringLiteral("mnuWebItem"));
-    QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
+    QTRY_COMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
 }
 
 QTEST_MAIN(Form1Test)
