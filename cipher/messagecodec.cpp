@@ -2,6 +2,8 @@
 
 #include "cipher/cellwalk.h"
 
+#include <utility>
+
 namespace MessageCodec {
 
 using namespace PositionTables;
@@ -27,7 +29,53 @@ constexpr auto kDecode = CellWalk::substitution<Cell>([](int position, char16_t,
     return isCapital(upper) ? decodeLetter(position, upper) : upper;
 });
 
+// Codes a piece as if it came after `index` characters: a space, which both codecs keep as it is
+// and which is no escape mark, takes each of those positions and is dropped from the result.
+void appendFromPosition(QString (*codec)(const QString &), int index, QStringView piece, QString &out)
+{
+    QString text(index, u' ');
+    text += piece;
+    out += QStringView(codec(text)).sliced(index);
+}
+
+bool isEscapeMark(char16_t c)
+{
+    const char16_t upper = CellWalk::upperCase(c);
+    for (const auto &escape : kMessageEscapes) {
+        if (escape[0] && upper == escape[0])
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void Encoder::encode(QStringView piece, QString &out)
+{
+    appendFromPosition(encodeMessage, m_index, piece, out);
+    m_index = int((m_index + piece.size()) % kCycleLength);
+}
+
+void Decoder::decode(QStringView piece, QString &out)
+{
+    QString text = std::exchange(m_held, {});
+    text += piece;
+    // An escape mark at the end may be completed by the next piece.
+    if (!text.isEmpty() && isEscapeMark(text.back().unicode())) {
+        m_held = text.last(1);
+        text.chop(1);
+    }
+    const qsizetype before = out.size();
+    appendFromPosition(decodeMessage, m_index, text, out);
+    // Each character decoded took one position, an escape's two included.
+    m_index = int((m_index + out.size() - before) % kCycleLength);
+}
+
+void Decoder::finish(QString &out)
+{
+    appendFromPosition(decodeMessage, m_index, std::exchange(m_held, {}), out);
+    m_index = 0;
+}
 
 QString encodeMessage(const QString &message)
 {

@@ -1,28 +1,27 @@
 #include "cli/codeccommand.h"
 
-#include "cipher/messagecodec.h"
 #include "cipher/textcodec.h"
 #include "cli/console.h"
+#include "cli/messagestream.h"
 #include "textfile/textfile.h"
+
+#include "textfile/fileaccess.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kStandardStream = QStringLiteral("-");
 
-// A line break in a message, in any of its forms, is CR LF, as the main window holds it.
-QString withCrLfBreaks(QString text)
-{
-    return text.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n').replace(u"\n"_qs, u"\r\n"_qs);
-}
+// Standard input is read in pieces of this size at most, each coded as soon as it is read.
+constexpr qsizetype kMessageChunk = qsizetype(1) << 20;
 
 } // namespace
 
@@ -46,25 +45,48 @@ bool CodecCommand::copyAll(QIODevice &from, const QString &fromName, QIODevice &
     }
 }
 
-// A named regular file, or a name not taken yet, is replaced atomically, as the text-file window
-// saves: a failure leaves the old file as it was and no partial file. Anything else (a device,
-// a pipe) cannot be replaced and is written directly. Not open after a failure.
-std::unique_ptr<QFileDevice> CodecCommand::openOutput(const QString &outName)
+// The descriptor an output name stands for: "-" and /dev/stdout for standard output,
+// /dev/stderr, /dev/fd/N and /proc/self/fd/N for N; -1 for the name of a file. What the shell
+// opened is written to as it is, so that `>>` appends and nothing it named is replaced.
+int CodecCommand::descriptorNamed(const QString &outName)
 {
-    if (outName == kStandardStream) {
-        auto out = std::make_unique<QFile>();
-        out->open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
-        return out;
+    if (outName == kStandardStream || outName == u"/dev/stdout")
+        return STDOUT_FILENO;
+    if (outName == u"/dev/stderr")
+        return STDERR_FILENO;
+    for (const QStringView prefix : {u"/dev/fd/", u"/proc/self/fd/"}) {
+        bool number = false;
+        const int fd = outName.startsWith(prefix) ? QStringView(outName).sliced(prefix.size()).toInt(&number) : -1;
+        if (number && fd >= 0)
+            return fd;
     }
-    const QFileInfo info(outName);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        auto out = std::make_unique<QFile>(outName);
-        out->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        return out;
+    return -1;
+}
+
+QString CodecCommand::reasonOf(const TextFile::FileError &error)
+{
+    using Reason = TextFile::FileError::Reason;
+    switch (error.reason) {
+    case Reason::System:
+        return qt_error_string(error.systemError);
+    case Reason::Folder:
+        return qt_error_string(EISDIR);
+    case Reason::NamedPipe:
+    case Reason::Socket:
+    case Reason::CharacterDevice:
+    case Reason::BlockDevice:
+    case Reason::OtherType:
+        return qt_error_string(ENODEV);
+    case Reason::TooLarge:
+        return qt_error_string(EFBIG);
+    case Reason::OutOfMemory:
+        return qt_error_string(ENOMEM);
+    case Reason::Unrepresentable:
+        return tr("the text holds a character that cannot be written to a file");
+    case Reason::Changed:
+        return tr("the file changed while it was read");
     }
-    auto out = std::make_unique<QSaveFile>(outName);
-    out->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return out;
+    return {};
 }
 
 CodecCommand::CodecCommand(Direction direction)
@@ -72,97 +94,112 @@ CodecCommand::CodecCommand(Direction direction)
 {
 }
 
+MessageStream::Direction CodecCommand::streamDirection() const
+{
+    return m_direction == Direction::Encode ? MessageStream::Direction::Encode : MessageStream::Direction::Decode;
+}
+
 int CodecCommand::runMessage(const QByteArray &message) const
 {
-    if (!QByteArrayView(message).isValidUtf8()) {
-        Console::printError(tr("the message is not valid UTF-8 text"));
-        return 1;
+    MessageStream stream(streamDirection(), false);
+    std::optional<QByteArray> coded = stream.add(message);
+    if (coded) {
+        if (const std::optional<QByteArray> rest = stream.finish())
+            return Console::writeOutput(*coded + *rest) ? 0 : 1;
     }
-    const QString text = withCrLfBreaks(QString::fromUtf8(message));
-    QString result =
-        m_direction == Direction::Encode ? MessageCodec::encodeMessage(text) : MessageCodec::decodeMessage(text);
-    result.replace(u"\r\n"_qs, u"\n"_qs);
-    return Console::writeOutput(result.toUtf8() + '\n') ? 0 : 1;
+    Console::printError(tr("the message is not valid UTF-8 text"));
+    return 1;
 }
 
 int CodecCommand::runMessageFromStandardInput() const
 {
-    QFile in;
-    in.open(fileno(stdin), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
-    QByteArray message = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        Console::printFailure(Console::standardInputName(), in.errorString());
-        return 1;
+    // Coded and written as it arrives: input without end needs no more memory than a little.
+    MessageStream stream(streamDirection(), true);
+    QByteArray buffer(kMessageChunk, Qt::Uninitialized);
+    for (;;) {
+        const qsizetype n = TextFile::readSome(STDIN_FILENO, buffer.data(), buffer.size());
+        if (n < 0) {
+            Console::printFailure(Console::standardInputName(), qt_error_string(int(-n)));
+            return 1;
+        }
+        const std::optional<QByteArray> coded =
+            n == 0 ? stream.finish() : stream.add(QByteArrayView(buffer.constData(), n));
+        if (!coded) {
+            Console::printError(tr("the message is not valid UTF-8 text"));
+            return 1;
+        }
+        if (!Console::writeOutput(*coded))
+            return 1;
+        if (n == 0)
+            return 0;
     }
-    // The line break that ends the last line, as `echo` and editors write it, is not part of it.
-    if (message.endsWith("\r\n"))
-        message.chop(2);
-    else if (message.endsWith('\n') || message.endsWith('\r'))
-        message.chop(1);
-    return runMessage(message);
 }
 
 int CodecCommand::runFile(const QString &inName, const QString &outName) const
 {
     const QString inShown = inName == kStandardStream ? Console::standardInputName() : inName;
     const QString outShown = outName == kStandardStream ? Console::standardOutputName() : outName;
-
-    QFile named(inName);
-    QFile piped;
-    QIODevice *source = &named;
-    if (inName == kStandardStream) {
-        piped.open(fileno(stdin), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
-        source = &piped;
-    } else if (!named.open(QIODevice::ReadOnly)) {
-        Console::printFailure(inShown, named.errorString());
+    const auto failed = [](const QString &name, const QString &reason) {
+        Console::printFailure(name, reason);
         return 1;
+    };
+
+    TextFile::OpenedFile named;
+    if (inName != kStandardStream) {
+        named = TextFile::openForReading(inName, TextFile::Accept::Anything);
+        if (named.error)
+            return failed(inShown, reasonOf(*named.error));
     }
-    // The file is read more than once, so a pipe or device is first copied to a file.
-    QTemporaryFile spool(QDir::temp().filePath(QStringLiteral("murmelot-XXXXXX")));
-    QIODevice *in = source;
-    if (source->isSequential()) {
-        if (!spool.open()) {
-            Console::printFailure(spool.fileTemplate(), spool.errorString());
+    QFile source;
+    source.open(named.fd.isOpen() ? named.fd.get() : STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    // The file is read more than once, so a pipe or device is first copied to a file that has no
+    // name, so that no copy outlives the program however it ends.
+    TextFile::OpenedFile scratch;
+    QFile spool;
+    QIODevice *in = &source;
+    if (source.isSequential()) {
+        scratch = TextFile::openScratchFile();
+        const QString folder = QDir::tempPath();
+        if (scratch.error)
+            return failed(folder, reasonOf(*scratch.error));
+        spool.open(scratch.fd.get(), QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+        if (!copyAll(source, inShown, spool, folder))
             return 1;
-        }
-        if (!copyAll(*source, inShown, spool, spool.fileName()))
-            return 1;
-        if (!spool.flush() || !spool.seek(0)) {
-            Console::printFailure(spool.fileName(), spool.errorString());
-            return 1;
-        }
+        if (!spool.seek(0))
+            return failed(folder, spool.errorString());
         in = &spool;
     }
 
-    const std::unique_ptr<QFileDevice> out = openOutput(outName);
-    if (!out->isOpen()) {
-        Console::printFailure(outShown, out->errorString());
-        return 1;
+    TextFile::FileWriter writer(outName);
+    int outFd = descriptorNamed(outName);
+    if (outFd < 0) {
+        if (const std::optional<TextFile::FileError> error = writer.open(TextFile::Accept::Anything))
+            return failed(outShown, reasonOf(*error));
+        outFd = writer.handle();
+    } else if (::fcntl(outFd, F_GETFL) < 0) {
+        return failed(outShown, qt_error_string(errno));
     }
+    QFile out;
+    out.open(outFd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
 
     const auto codec = m_direction == Direction::Encode ? TextCodec::encodeText : TextCodec::decodeText;
-    const TextFile::StreamResult result = TextFile::transformFile(*in, *out, {codec, TextCodec::kCycleLength});
+    const TextFile::StreamResult result = TextFile::transformFile(*in, out, {codec, TextCodec::kCycleLength});
     using Failure = TextFile::StreamResult::Failure;
     switch (result.failure) {
     case Failure::None:
         break;
     case Failure::Read:
-        Console::printFailure(inShown, result.reason);
-        return 1;
+        return failed(inShown, result.reason);
     case Failure::Write:
-        Console::printFailure(outShown, result.reason);
-        return 1;
+        return failed(outShown, result.reason);
     case Failure::Changed:
-        Console::printFailure(inShown, tr("the file changed while it was read"));
-        return 1;
+        return failed(inShown, tr("the file changed while it was read"));
     case Failure::Unrepresentable:
-        Console::printFailure(inShown, tr("the text holds a character that cannot be written to a file"));
-        return 1;
+        return failed(inShown, tr("the text holds a character that cannot be written to a file"));
     }
-    const auto saveFile = qobject_cast<QSaveFile *>(out.get());
-    if (saveFile && !saveFile->commit()) {
-        Console::printFailure(outShown, out->errorString());
-        return 1;
+    if (outFd == writer.handle()) {
+        if (const std::optional<TextFile::FileError> error = writer.commit())
+            return failed(outShown, reasonOf(*error));
     }
     return 0;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "cli/messagestream.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
 
-#include <memory>
-
-class QFileDevice;
+namespace TextFile {
+struct FileError;
+}
 class QIODevice;
 
 // The encode and decode commands: a message as the main window's Encode and Decode treat it,
@@ -29,7 +31,9 @@ public:
     int runFile(const QString &inName, const QString &outName) const;
 
 private:
-    static std::unique_ptr<QFileDevice> openOutput(const QString &outName);
+    MessageStream::Direction streamDirection() const;
+    static int descriptorNamed(const QString &outName);
+    static QString reasonOf(const TextFile::FileError &error);
     static bool copyAll(QIODevice &from, const QString &fromName, QIODevice &to, const QString &toName);
 
     Direction m_direction;

@@ -1,12 +1,8 @@
 #include "textfile/textfile.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "textfile/fileaccess.h"
+
 #include <QIODevice>
-#include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
@@ -14,15 +10,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <new>
-#include <tuple>
 #include <utility>
-#include <variant>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace TextFile {
 
@@ -400,147 +391,6 @@ QByteArrayView afterHeld(QByteArray &held, QByteArrayView bytes, QByteArray &joi
     return joined;
 }
 
-QString tooLarge(const QString &fileName)
-{
-    return QCoreApplication::translate("TextFile",
-                                       "The specified file is too large.\n"
-                                       "%1 is larger than %2, the most that can be loaded.")
-        .arg(displayName(fileName), QLocale().formattedDataSize(kSizeLimit, 0));
-}
-
-QString outOfMemory(const QString &fileName)
-{
-    return QCoreApplication::translate("TextFile",
-                                       "The specified file is too large.\n"
-                                       "There is not enough memory to load %1.")
-        .arg(displayName(fileName));
-}
-
-QString cannotOpen(const QString &fileName, const QString &reason)
-{
-    return QCoreApplication::translate("TextFile", "The file %1 could not be opened.\n%2")
-        .arg(displayName(fileName), reason);
-}
-
-QString cannotRead(const QString &fileName, const QString &reason)
-{
-    return QCoreApplication::translate("TextFile", "The file %1 could not be read.\n%2")
-        .arg(displayName(fileName), reason);
-}
-
-QString cannotSave(const QString &fileName, const QString &reason)
-{
-    return QCoreApplication::translate("TextFile", "The file %1 could not be saved.\n%2")
-        .arg(displayName(fileName), reason);
-}
-
-// What a file of this type is, as the second line of a message.
-QString whatItIs(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QCoreApplication::translate("TextFile", "It is a folder, not a file.");
-    if (S_ISFIFO(mode))
-        return QCoreApplication::translate("TextFile", "It is a named pipe (FIFO), not a regular file.");
-    if (S_ISSOCK(mode))
-        return QCoreApplication::translate("TextFile", "It is a socket, not a regular file.");
-    if (S_ISCHR(mode))
-        return QCoreApplication::translate("TextFile", "It is a character device, not a regular file.");
-    if (S_ISBLK(mode))
-        return QCoreApplication::translate("TextFile", "It is a block device, not a regular file.");
-    return QCoreApplication::translate("TextFile", "It is not a regular file.");
-}
-
-// The status of the file a name leads to, through any symbolic links, or of an open file;
-// nothing when there is none.
-std::optional<struct stat> statusOf(const QString &fileName)
-{
-    struct stat status = {};
-    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
-        return std::nullopt;
-    return status;
-}
-
-std::optional<struct stat> statusOf(int fd)
-{
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0)
-        return std::nullopt;
-    return status;
-}
-
-// What a file is when it is something other than a regular file, as the second line of a
-// message; nothing for a regular file or none.
-std::optional<QString> notARegularFile(const std::optional<struct stat> &status)
-{
-    if (!status || S_ISREG(status->st_mode))
-        return std::nullopt;
-    return whatItIs(status->st_mode);
-}
-
-// The message refusing to save under a name that leads to something other than a regular file.
-QString refusal(const QString &fileName, const std::optional<struct stat> &status)
-{
-    if (const std::optional<QString> kind = notARegularFile(status))
-        return cannotSave(fileName, *kind);
-    return {};
-}
-
-LoadResult loadFailure(const QString &message)
-{
-    return {{}, message};
-}
-
-// Reads the whole of an open regular file, or gives the message to show.
-std::variant<QByteArray, QString> readAll(QFile &file, const QString &fileName)
-{
-    const auto readFailure = [&] { return cannotRead(fileName, file.errorString()); };
-    const qint64 size = file.size();
-    if (size > kSizeLimit)
-        return tooLarge(fileName);
-    QByteArray bytes(size, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 n = file.read(bytes.data() + got, size - got);
-        if (n < 0)
-            return readFailure();
-        if (n == 0)
-            break;
-        got += n;
-    }
-    bytes.truncate(got);
-    // A file that grew meanwhile, or one that tells no size, is read on to its end.
-    char chunk[64 * 1024];
-    for (;;) {
-        const qint64 n = file.read(chunk, sizeof chunk);
-        if (n < 0)
-            return readFailure();
-        if (n == 0)
-            break;
-        if (bytes.size() + n > kSizeLimit)
-            return tooLarge(fileName);
-        bytes.append(chunk, n);
-    }
-    return bytes;
-}
-
-// Writes every byte, or gives the system's error number.
-std::optional<int> writeAll(int fd, QByteArrayView bytes)
-{
-    const char *at = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, at, size_t(qMin(left, qsizetype(1) << 30)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        at += n;
-        left -= n;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 QByteArrayView byteOrderMark(Encoding encoding)
@@ -591,11 +441,6 @@ std::optional<QByteArray> encode(QStringView text, Encoding encoding)
     return bytes;
 }
 
-QString displayName(const QString &fileName)
-{
-    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-}
-
 Content fromBytes(QByteArrayView bytes)
 {
     Content content;
@@ -615,78 +460,63 @@ std::optional<QByteArray> toBytes(QStringView text, Encoding encoding)
 
 LoadResult load(const QString &fileName)
 {
-    // Opened without waiting, since a named pipe would wait for a writer; the type is checked on
-    // what was opened, so a name swapped after any earlier look cannot make it wait either.
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        // A socket cannot be opened at all: say what it is rather than the system's bare reason.
-        const int error = errno;
-        if (const std::optional<QString> kind = notARegularFile(statusOf(fileName)))
-            return loadFailure(cannotOpen(fileName, *kind));
-        return loadFailure(cannotOpen(fileName, qt_error_string(error)));
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return loadFailure(cannotOpen(fileName, file.errorString()));
-    }
-    const std::optional<struct stat> status = statusOf(fd);
-    if (!status)
-        return loadFailure(cannotOpen(fileName, qt_error_string(errno)));
-    if (const std::optional<QString> kind = notARegularFile(status))
-        return loadFailure(cannotOpen(fileName, *kind));
-
+    using Reason = FileError::Reason;
+    const auto failure = [&](FileError error) { return LoadResult{{}, std::move(error)}; };
+    OpenedFile opened = openForReading(fileName, Accept::RegularFiles);
+    if (opened.error)
+        return failure(*opened.error);
+    const int fd = opened.fd.get();
+    const auto readFailure = [&](qsizetype error) {
+        return failure({FileError::Step::Read, fileName, Reason::System, int(-error)});
+    };
+    const auto tooLarge = [&](Reason reason) { return failure({FileError::Step::Read, fileName, reason}); };
     try {
-        std::variant<QByteArray, QString> read = readAll(file, fileName);
-        if (const QString *message = std::get_if<QString>(&read))
-            return loadFailure(*message);
-        return {fromBytes(std::get<QByteArray>(read)), {}};
+        struct stat status = {};
+        const qint64 size = ::fstat(fd, &status) == 0 ? status.st_size : 0;
+        if (size > kSizeLimit)
+            return tooLarge(Reason::TooLarge);
+        // A file that grows meanwhile, or one that tells no size, is read on to its end.
+        QByteArray bytes(size + 1, Qt::Uninitialized);
+        qsizetype got = 0;
+        for (;;) {
+            if (got == bytes.size()) {
+                if (got > kSizeLimit)
+                    return tooLarge(Reason::TooLarge);
+                bytes.resize(std::min(2 * got, kSizeLimit + 1));
+            }
+            const qsizetype n = readSome(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0)
+                return readFailure(n);
+            if (n == 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
+        return {fromBytes(bytes), std::nullopt};
     } catch (const std::bad_alloc &) {
-        return loadFailure(outOfMemory(fileName));
+        return tooLarge(Reason::OutOfMemory);
     }
 }
 
-QString saveRefusal(const QString &fileName)
+std::optional<FileError> save(const QString &fileName, QStringView text, Encoding encoding)
 {
-    return refusal(fileName, statusOf(fileName));
-}
-
-QString save(const QString &fileName, QStringView text, Encoding encoding)
-{
-    const std::optional<struct stat> old = statusOf(fileName);
-    if (QString refused = refusal(fileName, old); !refused.isEmpty())
+    using Reason = FileError::Reason;
+    if (std::optional<FileError> refused = saveRefusal(fileName))
         return refused;
     std::optional<QByteArray> bytes;
     try {
         bytes = toBytes(text, encoding);
     } catch (const std::bad_alloc &) {
-        return cannotSave(fileName, QCoreApplication::translate("TextFile", "There is not enough memory."));
+        return FileError{FileError::Step::Write, fileName, Reason::OutOfMemory};
     }
     if (!bytes)
-        return cannotSave(
-            fileName,
-            QCoreApplication::translate("TextFile", "The text holds a character that cannot be written to a file."));
-
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotSave(fileName, file.errorString());
-    const int fd = file.handle();
-    // The new file takes the old one's owner and group, or its group alone, as far as the system
-    // permits; otherwise it belongs to whoever saves it.
-    if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0)
-        std::ignore = ::fchown(fd, uid_t(-1), old->st_gid);
-    // Written and synced here rather than through the device, whose error text can miss the
-    // system's reason (a write cut short by a full disk reads "Unknown error").
-    std::optional<int> error = writeAll(fd, *bytes);
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
-    if (error) {
-        file.cancelWriting();
-        return cannotSave(fileName, qt_error_string(*error));
-    }
-    if (!file.commit())
-        return cannotSave(fileName, file.errorString());
-    return {};
+        return FileError{FileError::Step::Write, fileName, Reason::Unrepresentable};
+    FileWriter file(fileName);
+    if (std::optional<FileError> error = file.open(Accept::RegularFiles))
+        return error;
+    if (std::optional<FileError> error = file.write(*bytes))
+        return error;
+    return file.commit();
 }
 
 void EncodingScan::add(QByteArrayView bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textfile/fileerror.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -55,25 +57,16 @@ std::optional<QByteArray> toBytes(QStringView text, Encoding encoding);
 struct LoadResult
 {
     Content content;
-    QString error; // the message to show the user; empty when the file was loaded
+    std::optional<FileError> error; // nothing when the file was loaded
 };
 
 // Reads a regular file, or one a symbolic link leads to. Anything else (a folder, a device, a
 // named pipe, a socket) is refused without waiting for it.
 LoadResult load(const QString &fileName);
 
-// The file's full name as messages show it.
-QString displayName(const QString &fileName);
-
-// Why nothing may be saved under `fileName`: it names a folder, device, named pipe or socket,
-// which a save must never replace. Empty when it names a regular file, a link to one, or nothing.
-QString saveRefusal(const QString &fileName);
-
-// Replaces the file atomically, through a symbolic link if the name is one, keeping its mode and,
-// where permitted, its owner and group: after a failure the old file is intact and no temporary
-// file is left. Returns the message to show the user, or an empty string when the file was
-// written; a failure names the file and the system's reason.
-QString save(const QString &fileName, QStringView text, Encoding encoding);
+// Saves the text through FileWriter: after a failure the old file is intact and no temporary
+// file is left.
+std::optional<FileError> save(const QString &fileName, QStringView text, Encoding encoding);
 
 // The same Load, transformation and Save for files of any size, in bounded memory: the bytes pass
 // through in pieces. Together the pieces give exactly what the whole-file functions above give.
