@@ -13,6 +13,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,7 +25,19 @@ namespace {
 const QString kStandardStream = QStringLiteral("-");
 
 // Standard input is read in pieces of this size at most, each coded as soon as it is read.
-constexpr qsizetype kMessageChunk = qsizetype(1) << 20;
+constexpr qsizetype kMessageChunk = qsizetype(64) * 1024;
+
+// Streaming frees and allocates the same few buffers for every piece. The C library would give
+// them back to the system each time (unmapped, or trimmed off the heap) and fault them in again
+// for the next piece, which costs more than the coding itself.
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    constexpr int kKept = 32 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kKept);
+    mallopt(M_TRIM_THRESHOLD, kKept);
+#endif
+}
 
 } // namespace
 
@@ -114,6 +130,7 @@ int CodecCommand::runMessage(const QByteArray &message) const
 int CodecCommand::runMessageFromStandardInput() const
 {
     // Coded and written as it arrives: input without end needs no more memory than a little.
+    keepFreedMemory();
     MessageStream stream(streamDirection(), true);
     QByteArray buffer(kMessageChunk, Qt::Uninitialized);
     for (;;) {
@@ -144,6 +161,7 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
         return 1;
     };
 
+    keepFreedMemory();
     TextFile::OpenedFile named;
     if (inName != kStandardStream) {
         named = TextFile::openForReading(inName, TextFile::Accept::Anything);
