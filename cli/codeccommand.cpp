@@ -3,7 +3,7 @@
 #include "cipher/textcodec.h"
 #include "cli/console.h"
 #include "cli/messagestream.h"
-#include "textfile/textfile.h"
+#include "textfile/textstream.h"
 
 #include "textfile/fileaccess.h"
 
@@ -201,7 +201,9 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
     out.open(outFd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
 
     const auto codec = m_direction == Direction::Encode ? TextCodec::encodeText : TextCodec::decodeText;
-    const TextFile::StreamResult result = TextFile::transformFile(*in, out, {codec, TextCodec::kCycleLength});
+    // A file of its own may be written again when Windows-1252 turns out not to hold the result.
+    const TextFile::Output output = writer.replaces() ? TextFile::Output::NewFile : TextFile::Output::Stream;
+    const TextFile::StreamResult result = TextFile::transformFile(*in, out, {codec, TextCodec::kCycleLength}, output);
     using Failure = TextFile::StreamResult::Failure;
     switch (result.failure) {
     case Failure::None:

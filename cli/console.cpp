@@ -1,7 +1,7 @@
 #include "cli/console.h"
 
 #include "textfile/filename.h"
-#include "textfile/textfile.h"
+#include "textfile/textstream.h"
 
 #include <QCoreApplication>
 #include <QFile>

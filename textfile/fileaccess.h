@@ -81,6 +81,8 @@ public:
     // Syncs the new file to the disk and puts it in the old one's place.
     std::optional<FileError> commit();
 
+    // Whether a new file takes the old one's place, rather than a device or pipe taking the bytes.
+    bool replaces() const { return !m_temporary.isEmpty(); }
     // Where the bytes go while open.
     int handle() const { return m_fd.get(); }
     // A failure of writes made on handle() directly.

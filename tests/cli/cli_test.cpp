@@ -5,6 +5,7 @@
 #include "cipher/textcodec.h"
 #include "tests/files.h"
 #include "textfile/textfile.h"
+#include "textfile/textstream.h"
 
 #include <QDir>
 #include <QFile>

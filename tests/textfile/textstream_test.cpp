@@ -3,10 +3,12 @@
 
 #include "cipher/textcodec.h"
 #include "textfile/textfile.h"
+#include "textfile/textstream.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +80,7 @@ Streamed streamed(QIODevice &in, Codec codec, qsizetype chunk)
     Streamed s;
     QBuffer out(&s.bytes);
     out.open(QIODevice::WriteOnly);
-    s.result = TextFile::transformFile(in, out, {codec, TextCodec::kCycleLength}, chunk);
+    s.result = TextFile::transformFile(in, out, {codec, TextCodec::kCycleLength}, TextFile::Output::Stream, chunk);
     return s;
 }
 
@@ -201,6 +203,25 @@ TEST(TextStream, ALargeFileGivesTheBytesTheWindowSaves)
         const Streamed s = streamed(file, codec, TextFile::kStreamChunk);
         ASSERT_EQ(s.result.failure, Failure::None) << name;
         EXPECT_TRUE(s.bytes == savedByTheWindow(file, codec)) << name;
+    }
+}
+
+TEST(TextStream, ANewFileIsWrittenAgainWhenWindows1252CannotHoldTheResult)
+{
+    // Decoding upper-cases the micro sign to a Greek capital, which Windows-1252 lacks: what was
+    // written in Windows-1252 is replaced by UTF-8.
+    const QByteArray fits("Caf\xE9 \x80\r\n");
+    for (const QByteArray &file : {fits + QByteArray(3 * 64, 'x') + "\xB5m\r\n", fits}) {
+        QByteArray bytes = file;
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        QTemporaryFile out;
+        ASSERT_TRUE(out.open());
+        const TextFile::StreamResult result =
+            TextFile::transformFile(in, out, {TextCodec::decodeText, TextCodec::kCycleLength}, TextFile::Output::NewFile, 64);
+        ASSERT_EQ(result.failure, Failure::None);
+        ASSERT_TRUE(out.seek(0));
+        EXPECT_EQ(out.readAll(), savedByTheWindow(file, TextCodec::decodeText));
     }
 }
 

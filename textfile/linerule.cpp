@@ -1,0 +1,74 @@
+#include "textfile/linerule.h"
+
+namespace TextFile {
+
+namespace {
+
+constexpr QChar kCr = u'\r';
+constexpr QChar kLf = u'\n';
+
+// CRs not followed by LF: each gains an LF, so every line ends in CR LF.
+template <typename View, typename Char>
+qsizetype countLoneCrs(View text, Char cr, Char lf)
+{
+    qsizetype count = 0;
+    for (qsizetype at = text.indexOf(cr); at >= 0; at = text.indexOf(cr, at + 1))
+        if (at + 1 == text.size() || text[at + 1] != lf)
+            ++count;
+    return count;
+}
+
+// Turns the decoded text [begin, begin + length) in place into lines each ending in CR LF, moving
+// characters back from the end; the buffer has room for the added LFs and final CR LF.
+void breakLines(QChar *begin, qsizetype length, qsizetype loneCrs, bool addFinalBreak)
+{
+    QChar *src = begin + length;
+    QChar *dst = src + loneCrs + (addFinalBreak ? 2 : 0);
+    if (addFinalBreak) {
+        *--dst = kLf;
+        *--dst = kCr;
+    }
+    bool nextIsLf = false;
+    while (dst != src) {
+        const QChar c = *--src;
+        if (c == kCr && !nextIsLf)
+            *--dst = kLf;
+        *--dst = c;
+        nextIsLf = c == kLf;
+    }
+}
+
+} // namespace
+
+bool appendLines(QByteArrayView bytes, Encoding encoding, bool closeLastLine, QString &text)
+{
+    // Room for the decoded text, the LFs its lone CRs gain and a final CR LF. A CR byte is a CR
+    // character in UTF-8 and Windows-1252, so their lone CRs are counted before decoding; a
+    // UTF-16 or UTF-32 text has at most one lone CR per two bytes.
+    const bool eightBit = unitSize(encoding) == 1;
+    const qsizetype maxLoneCrs = eightBit ? countLoneCrs(bytes, '\r', '\n') : maxDecodedSize(bytes.size(), encoding);
+    const qsizetype start = text.size();
+    text.resize(start + maxDecodedSize(bytes.size(), encoding) + maxLoneCrs + 2);
+    QChar *const begin = text.data() + start;
+    const std::optional<QChar *> end = decodeInto(bytes, encoding, begin);
+    if (!end) {
+        text.truncate(start);
+        return false;
+    }
+    const qsizetype length = *end - begin;
+
+    const QStringView decoded(begin, length);
+    const qsizetype loneCrs = eightBit ? maxLoneCrs : countLoneCrs(decoded, kCr, kLf);
+    const bool addFinalBreak =
+        closeLastLine && !decoded.isEmpty() && !decoded.endsWith(kCr) && !decoded.endsWith(u"\r\n");
+    breakLines(begin, length, loneCrs, addFinalBreak);
+    text.truncate(start + length + loneCrs + (addFinalBreak ? 2 : 0));
+    return true;
+}
+
+bool endsWithCr(QByteArrayView bytes, Encoding encoding)
+{
+    return lastUnit(bytes, encoding) == U'\r';
+}
+
+} // namespace TextFile
