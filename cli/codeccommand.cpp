@@ -2,6 +2,7 @@
 
 #include "cipher/textcodec.h"
 #include "cli/console.h"
+#include "cli/exitstatus.h"
 #include "cli/messagestream.h"
 #include "textfile/textstream.h"
 
@@ -121,10 +122,10 @@ int CodecCommand::runMessage(const QByteArray &message) const
     std::optional<QByteArray> coded = stream.add(message);
     if (coded) {
         if (const std::optional<QByteArray> rest = stream.finish())
-            return Console::writeOutput(*coded + *rest) ? 0 : 1;
+            return Console::writeOutput(*coded + *rest) ? ExitStatus::kSuccess : ExitStatus::kFailure;
     }
     Console::printError(tr("the message is not valid UTF-8 text"));
-    return 1;
+    return ExitStatus::kFailure;
 }
 
 int CodecCommand::runMessageFromStandardInput() const
@@ -137,18 +138,18 @@ int CodecCommand::runMessageFromStandardInput() const
         const qsizetype n = TextFile::readSome(STDIN_FILENO, buffer.data(), buffer.size());
         if (n < 0) {
             Console::printFailure(Console::standardInputName(), qt_error_string(int(-n)));
-            return 1;
+            return ExitStatus::kFailure;
         }
         const std::optional<QByteArray> coded =
             n == 0 ? stream.finish() : stream.add(QByteArrayView(buffer.constData(), n));
         if (!coded) {
             Console::printError(tr("the message is not valid UTF-8 text"));
-            return 1;
+            return ExitStatus::kFailure;
         }
         if (!Console::writeOutput(*coded))
-            return 1;
+            return ExitStatus::kFailure;
         if (n == 0)
-            return 0;
+            return ExitStatus::kSuccess;
     }
 }
 
@@ -158,7 +159,7 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
     const QString outShown = outName == kStandardStream ? Console::standardOutputName() : outName;
     const auto failed = [](const QString &name, const QString &reason) {
         Console::printFailure(name, reason);
-        return 1;
+        return ExitStatus::kFailure;
     };
 
     keepFreedMemory();
@@ -182,7 +183,7 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
             return failed(folder, reasonOf(*scratch.error));
         spool.open(scratch.fd.get(), QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
         if (!copyAll(source, inShown, spool, folder))
-            return 1;
+            return ExitStatus::kFailure;
         if (!spool.seek(0))
             return failed(folder, spool.errorString());
         in = &spool;
@@ -221,5 +222,5 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
         if (const std::optional<TextFile::FileError> error = writer.commit())
             return failed(outShown, reasonOf(*error));
     }
-    return 0;
+    return ExitStatus::kSuccess;
 }

@@ -13,7 +13,7 @@ class QIODevice;
 
 // The encode and decode commands: a message as the main window's Encode and Decode treat it,
 // a text file as the text-file window's Load, Encode or Decode, and Save treat it. Each run
-// returns the program's exit status: 0 on success, 1 on a failure it has reported.
+// returns the program's exit status (ExitStatus).
 class CodecCommand
 {
     Q_DECLARE_TR_FUNCTIONS(CodecCommand)

@@ -2,6 +2,7 @@
 
 #include "cli/codeccommand.h"
 #include "cli/console.h"
+#include "cli/exitstatus.h"
 #include "dist/versioninfo.h"
 #include "textfile/filename.h"
 #include "translations/translations.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-enum ExitStatus { kSuccess = 0, kFailure = 1, kUsage = 2 };
+using namespace ExitStatus;
 
 const QString kEncode = QStringLiteral("encode");
 const QString kDecode = QStringLiteral("decode");
