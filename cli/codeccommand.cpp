@@ -118,14 +118,15 @@ MessageStream::Direction CodecCommand::streamDirection() const
 
 int CodecCommand::runMessage(const QByteArray &message) const
 {
+    // A message given whole is checked whole: nothing is written for one that is not valid.
     MessageStream stream(streamDirection(), false);
-    std::optional<QByteArray> coded = stream.add(message);
-    if (coded) {
-        if (const std::optional<QByteArray> rest = stream.finish())
-            return Console::writeOutput(*coded + *rest) ? ExitStatus::kSuccess : ExitStatus::kFailure;
+    const MessageStream::Coded coded = stream.add(message);
+    const MessageStream::Coded rest = coded.valid ? stream.finish() : MessageStream::Coded{{}, false};
+    if (!rest.valid) {
+        Console::printError(tr("the message is not valid UTF-8 text"));
+        return ExitStatus::kFailure;
     }
-    Console::printError(tr("the message is not valid UTF-8 text"));
-    return ExitStatus::kFailure;
+    return Console::writeOutput(coded.bytes + rest.bytes) ? ExitStatus::kSuccess : ExitStatus::kFailure;
 }
 
 int CodecCommand::runMessageFromStandardInput() const
@@ -140,14 +141,14 @@ int CodecCommand::runMessageFromStandardInput() const
             Console::printFailure(Console::standardInputName(), qt_error_string(int(-n)));
             return ExitStatus::kFailure;
         }
-        const std::optional<QByteArray> coded =
-            n == 0 ? stream.finish() : stream.add(QByteArrayView(buffer.constData(), n));
-        if (!coded) {
+        // What came before invalid UTF-8 is written before the failure is told.
+        const MessageStream::Coded coded = n == 0 ? stream.finish() : stream.add(QByteArrayView(buffer.constData(), n));
+        if (!Console::writeOutput(coded.bytes))
+            return ExitStatus::kFailure;
+        if (!coded.valid) {
             Console::printError(tr("the message is not valid UTF-8 text"));
             return ExitStatus::kFailure;
         }
-        if (!Console::writeOutput(*coded))
-            return ExitStatus::kFailure;
         if (n == 0)
             return ExitStatus::kSuccess;
     }

@@ -1,5 +1,9 @@
 #include "cli/messagestream.h"
 
+#include "textfile/encoding.h"
+
+#include <algorithm>
+
 namespace {
 
 constexpr QStringView kCrLf = u"\r\n";
@@ -12,12 +16,36 @@ MessageStream::MessageStream(Direction direction, bool dropFinalBreak)
 {
 }
 
-std::optional<QByteArray> MessageStream::add(QByteArrayView bytes)
+MessageStream::Coded MessageStream::add(QByteArrayView bytes)
 {
-    const QString decoded = m_utf8.decode(bytes);
-    if (m_utf8.hasError())
-        return std::nullopt;
+    QString decoded = m_utf8.decode(bytes);
+    if (m_utf8.hasError()) {
+        // Only the text before the first invalid byte is coded, as if the bytes ended there.
+        const QByteArray joined = m_cut + bytes.toByteArray();
+        const QByteArrayView valid = QByteArrayView(joined).first(TextFile::validUtf8Length(joined));
+        decoded = m_started
+            ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(valid)
+            : QStringDecoder(QStringConverter::Utf8).decode(valid);
+        // What comes before invalid bytes ends no message: its last line break is kept.
+        m_dropFinalBreak = false;
+        QByteArray coded = codeText(decoded);
+        if (m_direction == Direction::Decode) {
+            QString rest;
+            m_decoder.finish(rest);
+            coded += rest.toUtf8();
+        }
+        return {coded, false};
+    }
+    QByteArray recent = m_cut;
+    recent += bytes.last(std::min<qsizetype>(bytes.size(), 3));
+    recent = recent.right(3);
+    m_cut = recent.sliced(TextFile::wholeCharacters(recent, TextFile::Encoding::Utf8));
+    m_started = m_started || !bytes.isEmpty();
+    return {codeText(decoded), true};
+}
 
+QByteArray MessageStream::codeText(QString decoded)
+{
     // CR LF, a lone CR and a lone LF each become CR LF.
     QString text;
     text.resize(2 * decoded.size() + 2);
@@ -44,16 +72,15 @@ std::optional<QByteArray> MessageStream::add(QByteArrayView bytes)
     return code(text);
 }
 
-std::optional<QByteArray> MessageStream::finish()
+MessageStream::Coded MessageStream::finish()
 {
-    // A sequence cut off at the end: the decoder tells of it once it sees what follows.
-    const QString tail = m_utf8.decode(QByteArrayView("\n"));
-    if (m_utf8.hasError() || tail != u"\n")
-        return std::nullopt;
+    // A character cut off at the end is not valid.
+    if (!m_cut.isEmpty())
+        return {};
     QString rest;
     if (m_direction == Direction::Decode)
         m_decoder.finish(rest);
-    return rest.toUtf8() + '\n';
+    return {rest.toUtf8() + '\n', true};
 }
 
 QByteArray MessageStream::code(QStringView text)

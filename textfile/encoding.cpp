@@ -334,6 +334,21 @@ bool appendEncoded(QByteArray &bytes, QStringView text, Encoding encoding)
     return end != nullptr;
 }
 
+qsizetype validUtf8Length(QByteArrayView bytes)
+{
+    if (bytes.isValidUtf8())
+        return bytes.size();
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const qsizetype length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || at + length > bytes.size() || !bytes.sliced(at, length).isValidUtf8())
+            break;
+        at += length;
+    }
+    return at;
+}
+
 bool inWindows1252(char16_t c)
 {
     return toWindows1252(c) >= 0;

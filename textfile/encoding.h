@@ -46,6 +46,8 @@ std::optional<QChar *> decodeInto(QByteArrayView bytes, Encoding encoding, QChar
 // Appends the bytes of a text; false, with `bytes` as it was, when the encoding cannot represent
 // every character.
 bool appendEncoded(QByteArray &bytes, QStringView text, Encoding encoding);
+// The length of the longest start of `bytes` that is valid UTF-8.
+qsizetype validUtf8Length(QByteArrayView bytes);
 // Whether Windows-1252 has a byte for the character.
 bool inWindows1252(char16_t c);
 

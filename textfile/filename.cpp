@@ -1,5 +1,9 @@
 #include "textfile/filename.h"
 
+#include "textfile/encoding.h"
+
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace TextFile {
@@ -14,14 +18,12 @@ bool isEscape(QChar c)
     return c.unicode() >= kFirstEscape && c.unicode() <= kLastEscape;
 }
 
-// The length of the UTF-8 sequence starting `bytes`, or 0 when it does not start with one.
-qsizetype sequenceLength(QByteArrayView bytes)
+// Valid UTF-8 as text, a byte-order mark at its start included.
+QString exactText(QByteArrayView bytes)
 {
-    const auto lead = static_cast<unsigned char>(bytes.front());
-    const qsizetype length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || length > bytes.size())
-        return 0;
-    return bytes.first(length).isValidUtf8() ? length : 0;
+    return QStringDecoder(QStringConverter::Utf8,
+                          QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+        .decode(bytes);
 }
 
 } // namespace
@@ -29,20 +31,17 @@ qsizetype sequenceLength(QByteArrayView bytes)
 QString fromSystemBytes(QByteArrayView bytes)
 {
     if (bytes.isValidUtf8())
-        return QString::fromUtf8(bytes);
+        return exactText(bytes);
     QString text;
     text.reserve(bytes.size());
-    while (!bytes.isEmpty()) {
-        const qsizetype length = sequenceLength(bytes);
-        if (length == 0) {
-            text += QChar(char16_t(kFirstEscape - 0x80 + static_cast<unsigned char>(bytes.front())));
-            bytes = bytes.sliced(1);
-        } else {
-            text += QString::fromUtf8(bytes.first(length));
-            bytes = bytes.sliced(length);
-        }
+    for (;;) {
+        const qsizetype valid = validUtf8Length(bytes);
+        text += exactText(bytes.first(valid));
+        if (valid == bytes.size())
+            return text;
+        text += QChar(char16_t(kFirstEscape - 0x80 + static_cast<unsigned char>(bytes[valid])));
+        bytes = bytes.sliced(valid + 1);
     }
-    return text;
 }
 
 QByteArray toSystemBytes(QStringView text)

@@ -623,10 +623,10 @@ void CommandLineTest::invalidUtf8FoundLateComesAfterWhatWasWritten()
     const Run r = run({u"encode"_qs}, good + "caf\xE9\n");
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, QByteArray("murmelot: the message is not valid UTF-8 text\n"));
-    // What came before is written, cut at a line's end at most.
-    const QByteArray all = printed(MessageCodec::encodeMessage(QString::fromUtf8(good).replace(u"\n"_qs, u"\r\n"_qs)));
-    QVERIFY(r.out.size() > (1 << 20));
-    QVERIFY(all.startsWith(r.out));
+    // All that came before the invalid byte is written, as iconv does, without a line break of
+    // its own.
+    const QString before = QString::fromUtf8(good + "caf").replace(u"\n"_qs, u"\r\n"_qs);
+    QCOMPARE(r.out, printed(MessageCodec::encodeMessage(before)).chopped(1));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
