@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/messagecore.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -13,27 +15,30 @@ QString encodeMessage(const QString &message);
 // Gives the plain message in capitals; characters other than A to Z are upper-cased too.
 QString decodeMessage(const QString &message);
 
-// A message handed over in pieces, as it arrives, gives what the whole message gives: the cycle
-// carries over from one piece to the next. Results are appended to `out`.
+// Encodes a message given in pieces of any length, in bounded memory, exactly as
+// encodeMessage() encodes the whole.
 class Encoder
 {
 public:
+    // Appends the encoding of the next piece to out.
     void encode(QStringView piece, QString &out);
 
 private:
-    int m_index = 0; // the next character's cycle position minus one
+    MessageCore::Encoder m_core;
 };
 
+// Decodes a message given in pieces of any length, in bounded memory, exactly as
+// decodeMessage() decodes the whole. An escape mark that ends a piece waits for the next.
 class Decoder
 {
 public:
+    // Appends the decoding of the next piece to out.
     void decode(QStringView piece, QString &out);
-    // At the end of the message: what was held back, an escape mark that ended the last piece.
+    // Ends the message, appending what waited to out; the decoder then starts a new message.
     void finish(QString &out);
 
 private:
-    int m_index = 0;
-    QString m_held;
+    MessageCore::Decoder m_core;
 };
 
 } // namespace MessageCodec

@@ -1,42 +1,37 @@
 #include "cipher/textcodec.h"
 
-#include "cipher/cellwalk.h"
+#include "cipher/core/positiontables.h"
+#include "cipher/utf16.h"
 
 namespace TextCodec {
 
-using namespace PositionTables;
+using Utf16::units;
+using Utf16::view;
 
 static_assert(kCycleLength == PositionTables::kCycleLength);
 
-namespace {
-
-constexpr auto kEncode = CellWalk::substitution<char16_t>([](int position, char16_t c, char16_t upper) {
-    if (upper == kQuote)
-        return kQuoteSubstitute;
-    if (!isCapital(upper))
-        return c;
-    const char16_t image = letterImage(position, upper);
-    return image ? image : kTextEscapes[position - 1];
-});
-
-constexpr auto kDecode = CellWalk::substitution<char16_t>([](int position, char16_t, char16_t upper) {
-    if (upper == kQuoteSubstitute)
-        return kQuote;
-    if (position > 1 && upper == kTextEscapes[position - 1])
-        return escapedLetter(position);
-    return isCapital(upper) ? decodeLetter(position, upper) : upper;
-});
-
-} // namespace
-
 QString encodeText(const QString &text)
 {
-    return CellWalk::mapEachCell(text, kEncode);
+    QString result(text.size(), Qt::Uninitialized);
+    TextCore::encodeText(view(text), units(result));
+    return result;
 }
 
 QString decodeText(const QString &text)
 {
-    return CellWalk::mapEachCell(text, kDecode);
+    QString result(text.size(), Qt::Uninitialized);
+    TextCore::decodeText(view(text), units(result));
+    return result;
+}
+
+void Encoder::encode(QStringView piece, QString &out)
+{
+    m_core.encode(view(piece), Utf16::grow(out, piece.size()));
+}
+
+void Decoder::decode(QStringView piece, QString &out)
+{
+    m_core.decode(view(piece), Utf16::grow(out, piece.size()));
 }
 
 } // namespace TextCodec

@@ -11,10 +11,11 @@ build=(build-essential cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6
 # and the locales it starts the program in; qt6ct gives the program a dark palette, as a desktop
 # set to a dark colour scheme does.
 e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick locales qt6ct)
-# The package checks: validators, lintian, the manual page's formatter and pkg-config; the
-# command-line benchmark measures with GNU time.
+# The package checks: validators, lintian, the manual page's formatter and pkg-config; Python runs
+# the C interface's tests and the README's use of it; the command-line benchmark measures with
+# GNU time.
 test=("${build[@]}" "${e2e[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-      desktop-file-utils appstream dpkg-dev file lintian man-db pkgconf time)
+      desktop-file-utils appstream dpkg-dev file lintian man-db pkgconf time python3)
 # The C library's locales the tests run the program and the cipher in.
 test_locales=(de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
 assets=(imagemagick fonts-urw-base35 fonts-dejavu-core)

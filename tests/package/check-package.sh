@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs a built Murmelot into a scratch prefix, builds its two .debs with CPack (the program,
-# and the cipher's development files), unpacks them into a scratch root and checks what they
-# ship: the files and their paths, the packages' control fields and dependencies, the desktop
-# entry, the AppStream metainfo, the icons and the manual page, each checked with its standard
-# validator as well, and lintian over both packages. A small program of someone else's is built
-# against the installed cipher, through its CMake package and through pkg-config, and run.
+# Installs a built Murmelot into a scratch prefix, builds its three .debs with CPack (the program,
+# the cipher's C library, and the cipher's development files), unpacks them into scratch roots
+# and checks what they ship: the files and their paths, the packages' control fields and
+# dependencies, the desktop entry, the AppStream metainfo, the icons and the manual page, each
+# checked with its standard validator as well, the C library's SONAME and exported symbols, and
+# lintian over all packages. Programs of someone else's are built against the installed cipher
+# and run: a Qt one through the CMake package, and the README's C use (through pkg-config) and
+# Python use (through ctypes).
 # Usage: tests/package/check-package.sh BUILD_DIR
-# Needs desktop-file-utils, appstream, dpkg-dev, file, lintian and pkgconf (tools/deps.sh test).
+# Needs desktop-file-utils, appstream, dpkg-dev, file, lintian, pkgconf and python3 (tools/deps.sh test).
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
@@ -58,7 +60,7 @@ package_of() { # library path
 }
 
 echo "-- building and installing into a scratch prefix"
-cmake --build "$build" --target murmelot murmelot_cipher murmelot_manual
+cmake --build "$build" --target murmelot murmelot_cipher murmelot_c murmelot_manual
 cmake --install "$build" --prefix "$scratch/install" >/dev/null
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 
@@ -81,10 +83,21 @@ program_files=(
 for size in "${icon_sizes[@]}"; do
     program_files+=(share/icons/hicolor/"${size}x$size"/apps/"$app_id".png)
 done
+# The C library, its SONAME's link beside it.
+readonly lib_soname=libmurmelot-cipher.so.1
+lib_files=(
+    "$libdir"/$lib_soname.0.0
+    "$libdir"/$lib_soname
+    share/doc/libmurmelot-cipher1/LICENSE
+)
 dev_files=(
+    include/murmelot.h
     include/murmelot/messagecodec.h
     include/murmelot/textcodec.h
-    "$libdir"/libmurmelot-cipher.a
+    include/murmelot/core/messagecore.h
+    include/murmelot/core/textcore.h
+    "$libdir"/libmurmelot-cipher.so
+    "$libdir"/libmurmelot-cipher-qt.a
     "$libdir"/cmake/Murmelot/MurmelotConfig.cmake
     "$libdir"/cmake/Murmelot/MurmelotConfigVersion.cmake
     "$libdir"/cmake/Murmelot/MurmelotTargets.cmake
@@ -96,22 +109,29 @@ sorted() {
     printf '%s\n' "$@" | sort
 }
 
-installed=$(cd "$scratch/install" && find . -type f -printf '%P\n' | sort)
-[ "$installed" = "$(sorted "${program_files[@]}" "${dev_files[@]}")" ] ||
+# Files and symbolic links.
+listed() { # folder
+    (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | sort)
+}
+installed=$(listed "$scratch/install")
+all_files=("${program_files[@]}" "${lib_files[@]}" "${dev_files[@]}")
+[ "$installed" = "$(sorted "${all_files[@]}")" ] ||
     fail "cmake --install installs other files than expected:
-$(diff <(sorted "${program_files[@]}" "${dev_files[@]}") <(echo "$installed") || true)"
+$(diff <(sorted "${all_files[@]}") <(echo "$installed") || true)"
 
 echo "-- building the .debs"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/cpack" >/dev/null
 deb="$scratch/cpack/murmelot_${version}_$(dpkg --print-architecture).deb"
+lib_deb="$scratch/cpack/libmurmelot-cipher1_${version}_$(dpkg --print-architecture).deb"
 dev_deb="$scratch/cpack/murmelot-dev_${version}_$(dpkg --print-architecture).deb"
-for package in "$deb" "$dev_deb"; do
+for package in "$deb" "$lib_deb" "$dev_deb"; do
     if [ ! -f "$package" ]; then
         echo "FAIL: cpack made no $(basename "$package"); it made: $(cd "$scratch/cpack" && ls -- *.deb 2>/dev/null)" >&2
         exit 1
     fi
 done
 dpkg-deb --info "$deb"
+dpkg-deb --info "$lib_deb"
 dpkg-deb --info "$dev_deb"
 
 echo "-- checking the control fields"
@@ -126,10 +146,18 @@ while read -r package name section; do
     [[ "$(dpkg-deb --field "$package" Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
         fail "$name's Maintainer is not 'Name <address>'"
 done <<<"$deb murmelot utils
+$lib_deb libmurmelot-cipher1 libs
 $dev_deb murmelot-dev libdevel"
-# The development files need Qt's, whose headers the cipher's headers include.
+# The development files need the C library of the same version, and Qt's, whose headers the
+# Qt API's headers include.
+[[ ",$(dpkg-deb --field "$dev_deb" Depends)," =~ ,\ ?libmurmelot-cipher1\ \(=\ $version\), ]] ||
+    fail "murmelot-dev does not depend on libmurmelot-cipher1 (= $version)"
 [[ ",$(dpkg-deb --field "$dev_deb" Depends)," =~ ,\ ?qt6-base-dev( \([^\)]*\))?, ]] ||
     fail "murmelot-dev does not depend on qt6-base-dev"
+# The C library needs nothing of Qt.
+lib_depends=$(dpkg-deb --field "$lib_deb" Depends)
+echo "   libmurmelot-cipher1 Depends: $lib_depends"
+! grep -qi qt <<<"$lib_depends" || fail "libmurmelot-cipher1 depends on Qt: $lib_depends"
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "   Depends: $depends"
@@ -142,8 +170,10 @@ done
 
 echo "-- unpacking into a scratch root"
 root="$scratch/root"
+lib_root="$scratch/lib-root"
 dev_root="$scratch/dev-root"
 dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$lib_deb" "$lib_root"
 dpkg-deb -x "$dev_deb" "$dev_root"
 
 # Every library the program links directly must come from a package named in Depends.
@@ -167,7 +197,7 @@ echo "-- checking the package contents"
 check_contents() { # package unpacked-root expected-files...
     local package=$1 unpacked=$2 packaged expected
     shift 2
-    packaged=$(cd "$unpacked" && find . -type f -printf '%P\n' | sort)
+    packaged=$(listed "$unpacked")
     expected=$(sorted "$@" | sed 's:^:usr/:')
     [ "$packaged" = "$expected" ] ||
         fail "$(basename "$package") holds other files than expected:
@@ -183,12 +213,28 @@ $(diff <(echo "$expected") <(echo "$packaged") || true)"
                 else
                     expect_equal "mode of /$path" "$mode" -rw-r--r--
                 fi ;;
+            l*) ;;
             *) fail "unexpected entry /$path ($mode)" ;;
         esac
     done < <(dpkg-deb --contents "$package")
 }
 check_contents "$deb" "$root" "${program_files[@]}"
+check_contents "$lib_deb" "$lib_root" "${lib_files[@]}"
 check_contents "$dev_deb" "$dev_root" "${dev_files[@]}"
+
+echo "-- checking the C library"
+library="$lib_root/usr/$libdir/$lib_soname.0.0"
+if [ -f "$library" ]; then
+    expect_equal "SONAME" "$(readelf -d "$library" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')" "$lib_soname"
+    expect_equal "link $lib_soname" "$(readlink "$lib_root/usr/$libdir/$lib_soname")" "$lib_soname.0.0"
+    expect_equal "link libmurmelot-cipher.so" "$(readlink "$dev_root/usr/$libdir/libmurmelot-cipher.so")" "$lib_soname"
+    # It shows the functions its header declares, and nothing else.
+    exported=$(nm -D --defined-only "$library" | awk '$2 != "A" { sub(/@.*/, "", $3); print $3 }' | sort)
+    declared=$(grep -o '\bmurmelot_[a-z0-9_]*(' "$dev_root/usr/include/murmelot.h" | tr -d '(' | sort -u)
+    echo "   exports $(wc -l <<<"$exported") functions"
+    [ "$exported" = "$declared" ] || fail "the C library exports other symbols than its header declares:
+$(diff <(echo "$declared") <(echo "$exported") || true)"
+fi
 
 file --brief "$binary" | grep -q '^ELF .*, stripped$' || fail "usr/bin/murmelot is not a stripped ELF program: $(file --brief "$binary")"
 for size in "${icon_sizes[@]}"; do
@@ -258,7 +304,7 @@ echo "-- lintian"
 # A package built by CPack has neither the changelog nor the copyright file that Debian's own
 # packaging tools write; every other finding is a failure.
 readonly accepted_lintian_tags='no-changelog|no-copyright-file'
-findings=$(lintian --tag-display-limit 0 "$deb" "$dev_deb" 2>/dev/null) || true
+findings=$(lintian --tag-display-limit 0 "$deb" "$lib_deb" "$dev_deb" 2>/dev/null) || true
 echo "${findings:-   (no findings)}" | sed 's/^/   /'
 unexpected=$(grep -Ev "^[EWIPX]: [^ ]+: ($accepted_lintian_tags)( |$)" <<<"$findings" | grep -v '^$' || true)
 [ -z "$unexpected" ] || fail "lintian reports: $unexpected"
@@ -272,12 +318,14 @@ $("$scratch/install/bin/murmelot" encode "$message" | "$scratch/install/bin/murm
 check_consumer() { # how program
     local output
     output=$("$2" "$message") || { fail "$1: the program failed"; return; }
-    if [ "$(head -n 2 <<<"$output")" = "$expected_output" ]; then
-        echo "   $1: the program codes as the command line does"
+    if [ "$(head -n 2 <<<"$output")" = "$expected_output" ] && [ "$(sed -n 4p <<<"$output")" = "$(head -n 1 <<<"$output")" ]; then
+        echo "   $1: the program codes as the command line does, through the Qt API and the C interface"
     else
         fail "$1: the program prints '$output', the command line '$expected_output'"
     fi
 }
+# The development package as installed: its files and the library's, in one root.
+dpkg-deb -x "$lib_deb" "$dev_root"
 for prefix in "$scratch/install" "$dev_root/usr"; do
     what="the CMake package in ${prefix#"$scratch"/}"
     if cmake -S "$consumer_source" -B "$scratch/consumer-$(basename "$prefix")" -G Ninja \
@@ -289,15 +337,32 @@ for prefix in "$scratch/install" "$dev_root/usr"; do
 $(cat "$scratch/consumer.log")"
     fi
 done
-# Qt's headers demand position-independent code (Qt reduces relocations), which its pkg-config
-# files leave to the user.
+
+echo "-- the README's uses of the C interface"
+# The code blocks of the README in a language, as written there.
+readme_code() { # language
+    awk -v fence="\`\`\`$1" '$0 == fence { inside = 1; next } /^```/ { inside = 0 } inside' "$(dirname "$0")/../../README.md"
+}
+# A message of two lines, to see that line breaks are coded alike.
+two_lines="$message"$'\n'"and the quiz"
+encoded_message=$("$scratch/install/bin/murmelot" encode "$two_lines")
 pc_dir="$scratch/install/$libdir/pkgconfig"
-if flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs murmelot-cipher) &&
-    c++ -std=c++17 -fPIC "$consumer_source/consumer.cpp" $flags -o "$scratch/consumer-pkg-config" 2>"$scratch/consumer.log"; then
-    check_consumer "pkg-config" "$scratch/consumer-pkg-config"
+export LD_LIBRARY_PATH="$scratch/install/$libdir"
+readme_code c >"$scratch/use.c"
+readme_code python >"$scratch/use.py"
+[ -s "$scratch/use.c" ] && [ -s "$scratch/use.py" ] || fail "the README shows no C or no Python use"
+if flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs murmelot-cipher); then
+    ! grep -qi qt <<<"$flags" || fail "pkg-config murmelot-cipher mentions Qt: $flags"
+    if cc -std=c11 -Wall -Werror "$scratch/use.c" $flags -o "$scratch/use" 2>"$scratch/use.log"; then
+        expect_equal "the C use's output" "$("$scratch/use" "$two_lines")" "$encoded_message"
+    else
+        fail "the C use does not build: $(cat "$scratch/use.log")"
+    fi
 else
-    fail "pkg-config: the program does not build: $(cat "$scratch/consumer.log")"
+    fail "pkg-config does not find murmelot-cipher"
 fi
+expect_equal "the Python use's output" "$(python3 "$scratch/use.py" "$two_lines")" "$encoded_message"
+echo "   the C use and the Python use ran"
 
 if [ "$failures" -ne 0 ]; then
     echo "== package checks: $failures failed" >&2

@@ -3,13 +3,13 @@
 // The walk both codecs share: every character takes the next cycle position and is replaced
 // by what the codec's rule gives for it at that position. A rule is evaluated once for every
 // ASCII character and position at compile time; other characters go through it at run time.
+// A walk may start at any place of the cycle, so a text can be walked in pieces.
 
-#include "cipher/positiontables.h"
-
-#include <QChar>
-#include <QString>
+#include "positiontables.h"
+#include "uppercase.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace CellWalk {
@@ -34,24 +34,9 @@ constexpr char16_t second(Cell cell)
     return char16_t(cell >> 16);
 }
 
-// Unicode's simple upper-casing: one character to one, the same in every locale.
-inline char16_t upperCase(char16_t c)
+constexpr int nextIndex(int index)
 {
-    if (c < 0x80)
-        return PositionTables::asciiUpper(c);
-    const char32_t upper = QChar::toUpper(char32_t(c));
-    return upper <= 0xffff ? char16_t(upper) : c;
-}
-
-// QString's storage as the UTF-16 code units the walk reads and writes.
-inline const char16_t *units(const QString &text)
-{
-    return reinterpret_cast<const char16_t *>(text.constData());
-}
-
-inline char16_t *units(QString &text)
-{
-    return reinterpret_cast<char16_t *>(text.data());
+    return index + 1 == kCycleLength ? 0 : index + 1;
 }
 
 // A codec's substitution: rule(position 1..3, character, its upper-case form) -> Entry,
@@ -70,9 +55,9 @@ public:
     }
 
     // index is the cycle position minus one.
-    Entry operator()(int index, char16_t c) const
+    constexpr Entry operator()(int index, char16_t c) const
     {
-        return c < 0x80 ? m_ascii[index][c] : m_rule(index + 1, c, upperCase(c));
+        return c < 0x80 ? m_ascii[index][c] : m_rule(index + 1, c, UpperCase::upperCase(c));
     }
 
 private:
@@ -86,53 +71,47 @@ constexpr auto substitution(Rule rule)
     return Substitution<Entry, Rule>(rule);
 }
 
-// Replaces every character by one character; the result has the text's length.
+// Replaces each of the n characters by one character, the first at cycle index `index`
+// (position minus one), which is left at the index of the character after the last.
 template <typename Subst>
-QString mapEachCell(const QString &text, const Subst &subst)
+void mapEachCell(const char16_t *in, std::size_t n, char16_t *out, const Subst &subst, int &index)
 {
-    const qsizetype n = text.size();
-    QString result(n, Qt::Uninitialized);
-    const char16_t *in = units(text);
-    char16_t *out = units(result);
-    qsizetype i = 0;
-    // Whole cycles first: the position of each cell is then a constant.
+    std::size_t i = 0;
+    for (; i < n && index != 0; ++i, index = nextIndex(index))
+        out[i] = subst(index, in[i]);
+    // Whole cycles: the position of each cell is then a constant.
     for (; i + kCycleLength <= n; i += kCycleLength) {
         out[i] = subst(0, in[i]);
         out[i + 1] = subst(1, in[i + 1]);
         out[i + 2] = subst(2, in[i + 2]);
     }
-    for (int index = 0; i < n; ++i, ++index)
+    for (; i < n; ++i, index = nextIndex(index))
         out[i] = subst(index, in[i]);
-    return result;
 }
 
-// Replaces every character by one or two characters.
+// Replaces each of the n characters by one or two characters, as mapEachCell; out has room
+// for 2n. Gives the number written.
 template <typename Subst>
-QString expandEachCell(const QString &text, const Subst &subst)
+std::size_t expandEachCell(const char16_t *in, std::size_t n, char16_t *out, const Subst &subst, int &index)
 {
-    const qsizetype n = text.size();
-    // Room for the longest result; pages never written are never touched.
-    QString result(2 * n, Qt::Uninitialized);
-    const char16_t *in = units(text);
-    char16_t *out = units(result);
-    qsizetype w = 0;
+    std::size_t w = 0;
     // Both halves are always stored; the second is kept only when the cell has one.
     const auto put = [&](Cell cell) {
         out[w] = first(cell);
         out[w + 1] = second(cell);
         w += 1 + (second(cell) != 0);
     };
-    qsizetype i = 0;
+    std::size_t i = 0;
+    for (; i < n && index != 0; ++i, index = nextIndex(index))
+        put(subst(index, in[i]));
     for (; i + kCycleLength <= n; i += kCycleLength) {
         put(subst(0, in[i]));
         put(subst(1, in[i + 1]));
         put(subst(2, in[i + 2]));
     }
-    for (int index = 0; i < n; ++i, ++index)
+    for (; i < n; ++i, index = nextIndex(index))
         put(subst(index, in[i]));
-    result.truncate(w);
-    result.squeeze();
-    return result;
+    return w;
 }
 
 } // namespace CellWalk

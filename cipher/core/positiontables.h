@@ -47,7 +47,7 @@ constexpr int letterIndex(char16_t capital)
 }
 
 // Upper-casing of the ASCII range, which is all the tables need at compile time; the codecs
-// use Unicode's simple mapping (QChar::toUpper) for everything else.
+// use Unicode's simple mapping (uppercase.h) for everything else.
 constexpr char16_t asciiUpper(char16_t c)
 {
     return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
