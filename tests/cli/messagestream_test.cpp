@@ -18,16 +18,13 @@ void MessageStreamTest::piecesCodeAsTheWhole_data()
     QTest::addColumn<QList<QByteArray>>("pieces");
     QTest::addColumn<QString>("message"); // as the main window holds it
 
-    QTest::newRow("CR ends a piece, LF starts the next")
-        << QList<QByteArray>{"Quay\r", "\nZoo"} << u"Quay\r\nZoo"_qs;
+    QTest::newRow("CR ends a piece, LF starts the next") << QList<QByteArray>{"Quay\r", "\nZoo"} << u"Quay\r\nZoo"_qs;
     QTest::newRow("CR ends a piece, CR starts the next")
         << QList<QByteArray>{"Quay\r", "\rZoo"} << u"Quay\r\n\r\nZoo"_qs;
     QTest::newRow("LF ends a piece, LF starts the next")
         << QList<QByteArray>{"Quay\n", "\nZoo"} << u"Quay\r\n\r\nZoo"_qs;
-    QTest::newRow("the final CR LF cut in two")
-        << QList<QByteArray>{"Quay\r", "\n"} << u"Quay"_qs;
-    QTest::newRow("a character cut in two")
-        << QList<QByteArray>{"Caf\xC3", "\xA9\r", "\n"} << u"Caf\u00E9"_qs;
+    QTest::newRow("the final CR LF cut in two") << QList<QByteArray>{"Quay\r", "\n"} << u"Quay"_qs;
+    QTest::newRow("a character cut in two") << QList<QByteArray>{"Caf\xC3", "\xA9\r", "\n"} << u"Caf\u00E9"_qs;
 }
 
 void MessageStreamTest::piecesCodeAsTheWhole()
