@@ -42,23 +42,20 @@ void keepFreedMemory()
 
 } // namespace
 
-// Reads a sequential device to its end into `to`; false on a read or write failure, after
-// reporting it.
-bool CodecCommand::copyAll(QIODevice &from, const QString &fromName, QIODevice &to, const QString &toName)
+// Reads a pipe or device to its end into a file; the failure, if any.
+std::optional<TextFile::FileError> CodecCommand::copyAll(int from, const QString &fromName, int to,
+                                                         const QString &toName)
 {
+    using TextFile::FileError;
     QByteArray buffer(TextFile::kStreamChunk, Qt::Uninitialized);
     for (;;) {
-        const qint64 n = from.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            Console::printFailure(fromName, from.errorString());
-            return false;
-        }
+        const qsizetype n = TextFile::readSome(from, buffer.data(), buffer.size());
+        if (n < 0)
+            return FileError{FileError::Step::Read, fromName, FileError::Reason::System, int(-n)};
         if (n == 0)
-            return true;
-        if (!TextFile::writeFully(to, QByteArrayView(buffer.constData(), n))) {
-            Console::printFailure(toName, to.errorString());
-            return false;
-        }
+            return std::nullopt;
+        if (const int error = TextFile::writeAll(to, QByteArrayView(buffer.constData(), n)))
+            return FileError{FileError::Step::Write, toName, FileError::Reason::System, error};
     }
 }
 
@@ -78,6 +75,14 @@ int CodecCommand::descriptorNamed(const QString &outName)
             return fd;
     }
     return -1;
+}
+
+// Every file failure of the command line is told here: the file's name as given, or the
+// standard stream's, and the reason.
+int CodecCommand::failed(const TextFile::FileError &error)
+{
+    Console::printFailure(error.fileName, reasonOf(error));
+    return ExitStatus::kFailure;
 }
 
 QString CodecCommand::reasonOf(const TextFile::FileError &error)
@@ -137,10 +142,9 @@ int CodecCommand::runMessageFromStandardInput() const
     QByteArray buffer(kMessageChunk, Qt::Uninitialized);
     for (;;) {
         const qsizetype n = TextFile::readSome(STDIN_FILENO, buffer.data(), buffer.size());
-        if (n < 0) {
-            Console::printFailure(Console::standardInputName(), qt_error_string(int(-n)));
-            return ExitStatus::kFailure;
-        }
+        if (n < 0)
+            return failed({TextFile::FileError::Step::Read, Console::standardInputName(),
+                           TextFile::FileError::Reason::System, int(-n)});
         // What came before invalid UTF-8 is written before the failure is told.
         const MessageStream::Coded coded = n == 0 ? stream.finish() : stream.add(QByteArrayView(buffer.constData(), n));
         if (!Console::writeOutput(coded.bytes))
@@ -156,19 +160,17 @@ int CodecCommand::runMessageFromStandardInput() const
 
 int CodecCommand::runFile(const QString &inName, const QString &outName) const
 {
+    using TextFile::FileError;
+    // Failures name a standard stream as messages do, and a file by its name as given.
     const QString inShown = inName == kStandardStream ? Console::standardInputName() : inName;
     const QString outShown = outName == kStandardStream ? Console::standardOutputName() : outName;
-    const auto failed = [](const QString &name, const QString &reason) {
-        Console::printFailure(name, reason);
-        return ExitStatus::kFailure;
-    };
 
     keepFreedMemory();
     TextFile::OpenedFile named;
     if (inName != kStandardStream) {
         named = TextFile::openForReading(inName, TextFile::Accept::Anything);
         if (named.error)
-            return failed(inShown, reasonOf(*named.error));
+            return failed(*named.error);
     }
     QFile source;
     source.open(named.fd.isOpen() ? named.fd.get() : STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
@@ -181,23 +183,23 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
         scratch = TextFile::openScratchFile();
         const QString folder = QDir::tempPath();
         if (scratch.error)
-            return failed(folder, reasonOf(*scratch.error));
-        spool.open(scratch.fd.get(), QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
-        if (!copyAll(source, inShown, spool, folder))
-            return ExitStatus::kFailure;
-        if (!spool.seek(0))
-            return failed(folder, spool.errorString());
+            return failed(*scratch.error);
+        if (const std::optional<FileError> error = copyAll(source.handle(), inShown, scratch.fd.get(), folder))
+            return failed(*error);
+        if (::lseek(scratch.fd.get(), 0, SEEK_SET) < 0)
+            return failed({FileError::Step::Read, folder, FileError::Reason::System, errno});
+        spool.open(scratch.fd.get(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
         in = &spool;
     }
 
     TextFile::FileWriter writer(outName);
     int outFd = descriptorNamed(outName);
     if (outFd < 0) {
-        if (const std::optional<TextFile::FileError> error = writer.open(TextFile::Accept::Anything))
-            return failed(outShown, reasonOf(*error));
+        if (const std::optional<FileError> error = writer.open(TextFile::Accept::Anything))
+            return failed(*error);
         outFd = writer.handle();
     } else if (::fcntl(outFd, F_GETFL) < 0) {
-        return failed(outShown, qt_error_string(errno));
+        return failed({FileError::Step::Write, outShown, FileError::Reason::System, errno});
     }
     QFile out;
     out.open(outFd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
@@ -205,23 +207,12 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
     const auto codec = m_direction == Direction::Encode ? TextCodec::encodeText : TextCodec::decodeText;
     // A file of its own may be written again when Windows-1252 turns out not to hold the result.
     const TextFile::Output output = writer.replaces() ? TextFile::Output::NewFile : TextFile::Output::Stream;
-    const TextFile::StreamResult result = TextFile::transformFile(*in, out, {codec, TextCodec::kCycleLength}, output);
-    using Failure = TextFile::StreamResult::Failure;
-    switch (result.failure) {
-    case Failure::None:
-        break;
-    case Failure::Read:
-        return failed(inShown, result.reason);
-    case Failure::Write:
-        return failed(outShown, result.reason);
-    case Failure::Changed:
-        return failed(inShown, tr("the file changed while it was read"));
-    case Failure::Unrepresentable:
-        return failed(inShown, tr("the text holds a character that cannot be written to a file"));
-    }
+    if (const std::optional<FileError> error =
+            TextFile::transformFile({*in, inShown}, {out, outShown}, {codec, TextCodec::kCycleLength}, output))
+        return failed(*error);
     if (outFd == writer.handle()) {
-        if (const std::optional<TextFile::FileError> error = writer.commit())
-            return failed(outShown, reasonOf(*error));
+        if (const std::optional<FileError> error = writer.commit())
+            return failed(*error);
     }
     return ExitStatus::kSuccess;
 }

@@ -6,10 +6,9 @@
 #include <QCoreApplication>
 #include <QString>
 
-namespace TextFile {
-struct FileError;
-}
-class QIODevice;
+#include "textfile/fileerror.h"
+
+#include <optional>
 
 // The encode and decode commands: a message as the main window's Encode and Decode treat it,
 // a text file as the text-file window's Load, Encode or Decode, and Save treat it. Each run
@@ -33,8 +32,9 @@ public:
 private:
     MessageStream::Direction streamDirection() const;
     static int descriptorNamed(const QString &outName);
+    static int failed(const TextFile::FileError &error);
     static QString reasonOf(const TextFile::FileError &error);
-    static bool copyAll(QIODevice &from, const QString &fromName, QIODevice &to, const QString &toName);
+    static std::optional<TextFile::FileError> copyAll(int from, const QString &fromName, int to, const QString &toName);
 
     Direction m_direction;
 };

@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace TextFile {
@@ -156,27 +157,32 @@ bool writeFully(QIODevice &out, QByteArrayView bytes)
     return true;
 }
 
-StreamResult transformFile(QIODevice &in, QIODevice &out, const CyclicTransform &transform, Output output,
-                           qsizetype chunk)
+std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out, const CyclicTransform &transform,
+                                       Output output, qsizetype chunk)
 {
-    using Failure = StreamResult::Failure;
-    StreamResult result;
-    const auto failed = [&](Failure failure, const QString &reason = {}) {
-        result = {failure, reason};
+    using Reason = FileError::Reason;
+    std::optional<FileError> result;
+    const auto failed = [&](FileError error) {
+        result = std::move(error);
         return false;
     };
+    // Taken at once: the device left the system's reason in errno.
+    const auto systemFailure = [&](FileError::Step step, const StreamEnd &end) {
+        return failed({step, end.fileName, Reason::System, errno});
+    };
+    const auto inputFailure = [&](Reason reason) { return failed({FileError::Step::Read, in.fileName, reason}); };
 
-    // Hands every chunk of `in`, from where it stood at first, to `take`, which returns false
-    // to stop.
-    const qint64 start = in.pos();
+    // Hands every chunk of the input, from where it stood at first, to `take`, which returns
+    // false to stop.
+    const qint64 start = in.device.pos();
     QByteArray buffer(chunk, Qt::Uninitialized);
     const auto eachChunk = [&](auto take) {
-        if (!in.seek(start))
-            return failed(Failure::Read, in.errorString());
+        if (!in.device.seek(start))
+            return systemFailure(FileError::Step::Read, in);
         for (;;) {
-            const qint64 n = in.read(buffer.data(), chunk);
+            const qint64 n = in.device.read(buffer.data(), chunk);
             if (n < 0)
-                return failed(Failure::Read, in.errorString());
+                return systemFailure(FileError::Step::Read, in);
             if (n == 0)
                 return true;
             if (!take(QByteArrayView(buffer.constData(), n)))
@@ -205,41 +211,42 @@ StreamResult transformFile(QIODevice &in, QIODevice &out, const CyclicTransform 
             const std::optional<QByteArray> bytes = writer.write(transform.apply(text));
             text.truncate(0);
             text += rest;
-            return bytes ? put(*bytes) : failed(Failure::Unrepresentable);
+            return bytes ? put(*bytes) : inputFailure(Reason::Unrepresentable);
         };
         if (!eachChunk([&](QByteArrayView bytes) {
-                return reader.read(bytes, text) ? save(false) : failed(Failure::Changed);
+                return reader.read(bytes, text) ? save(false) : inputFailure(Reason::Changed);
             }))
             return false;
         if (!reader.finish(text))
-            return failed(Failure::Changed);
+            return inputFailure(Reason::Changed);
         if (!save(true))
             return false;
         const std::optional<QByteArray> closing = writer.finish();
-        return closing ? put(*closing) : failed(Failure::Unrepresentable);
+        return closing ? put(*closing) : inputFailure(Reason::Unrepresentable);
     };
 
     // Save falls back to UTF-8 when the text holds a character Windows-1252 cannot write. A new
     // file learns that while it is written, and is emptied and written again; what cannot be
     // taken back (a pipe, a file that held something before) needs a trial run first.
     const auto put = [&](const QByteArray &bytes) {
-        return writeFully(out, bytes) || failed(Failure::Write, out.errorString());
+        return writeFully(out.device, bytes) || systemFailure(FileError::Step::Write, out);
     };
+    const auto unrepresentable = [&] { return result && result->reason == Reason::Unrepresentable; };
     if (encoding != Encoding::Windows1252 || output == Output::NewFile) {
-        if (pass(encoding, put) || encoding != Encoding::Windows1252 || result.failure != Failure::Unrepresentable)
+        if (pass(encoding, put) || encoding != Encoding::Windows1252 || !unrepresentable())
             return result;
-        auto *file = qobject_cast<QFileDevice *>(&out);
+        auto *file = qobject_cast<QFileDevice *>(&out.device);
         if (!file || !file->resize(0) || !file->seek(0)) {
-            failed(Failure::Write, out.errorString());
+            systemFailure(FileError::Step::Write, out);
             return result;
         }
     } else if (pass(encoding, [](const QByteArray &) { return true; })) {
         pass(encoding, put);
         return result;
-    } else if (result.failure != Failure::Unrepresentable) {
+    } else if (!unrepresentable()) {
         return result;
     }
-    result = {};
+    result.reset();
     pass(Encoding::Utf8, put);
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textfile/encoding.h"
+#include "textfile/fileerror.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -88,18 +89,17 @@ struct CyclicTransform
     qsizetype cycle;
 };
 
-// How a streamed transformation went; `reason` is the device's own error text.
-struct StreamResult
+// A device a stream reads or writes, and the file name a failure with it names.
+struct StreamEnd
 {
-    enum class Failure { None, Read, Write, Changed, Unrepresentable };
-    Failure failure = Failure::None;
-    QString reason;
+    QIODevice &device;
+    QString fileName;
 };
 
 inline constexpr qsizetype kStreamChunk = qsizetype(1) << 20;
 
-// Writes all of `bytes`; false when that fails, and the device's errorString says why. A write
-// cut short (a disk filling up) is tried again, as only the next attempt learns the reason.
+// Writes all of `bytes`; false when that fails, and errno says why. A write cut short (a disk
+// filling up) is tried again, as only the next attempt learns the reason.
 bool writeFully(QIODevice &out, QByteArrayView bytes);
 
 // What the output of transformFile() is: a new file of its own may be emptied and written again.
@@ -108,7 +108,10 @@ enum class Output { Stream, NewFile };
 // Writes to `out` what save() writes after load() of `in` and `transform` of its text, with no
 // size limit. `in` is read from its current position to its end two or three times (the
 // encoding is learnt from all of it before anything is written), `chunk` bytes at a time.
-StreamResult transformFile(QIODevice &in, QIODevice &out, const CyclicTransform &transform,
-                           Output output = Output::Stream, qsizetype chunk = kStreamChunk);
+// Nothing when all went well. A failed read or write names its end with the system's error
+// number, as the device left it in errno; a file that changed while it was read, or whose text
+// no encoding can write, names the input.
+std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out, const CyclicTransform &transform,
+                                       Output output = Output::Stream, qsizetype chunk = kStreamChunk);
 
 } // namespace TextFile
