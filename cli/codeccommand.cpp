@@ -8,7 +8,6 @@
 
 #include "textfile/fileaccess.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -181,7 +180,7 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
     QIODevice *in = &source;
     if (source.isSequential()) {
         scratch = TextFile::openScratchFile();
-        const QString folder = QDir::tempPath();
+        const QString folder = TextFile::scratchFolder();
         if (scratch.error)
             return failed(*scratch.error);
         if (const std::optional<FileError> error = copyAll(source.handle(), inShown, scratch.fd.get(), folder))

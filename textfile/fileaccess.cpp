@@ -3,6 +3,7 @@
 #include "textfile/filename.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cerrno>
 #include <climits>
@@ -249,9 +250,16 @@ std::optional<FileError> FileWriter::commit()
     return std::nullopt;
 }
 
+QString scratchFolder()
+{
+    // QDir::tempPath() is empty when the folder does not exist, which a failure must still name.
+    const QString folder = QDir::tempPath();
+    return folder.isEmpty() ? QDir::cleanPath(QFile::decodeName(qgetenv("TMPDIR"))) : folder;
+}
+
 OpenedFile openScratchFile()
 {
-    const QString folder = QDir::tempPath();
+    const QString folder = scratchFolder();
     const QByteArray name = toSystemBytes(folder);
     Descriptor fd(::open(name.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (!fd.isOpen() && (errno == EOPNOTSUPP || errno == EISDIR)) {

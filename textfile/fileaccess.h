@@ -100,5 +100,7 @@ private:
 // An unnamed file in the temporary folder, for a copy of input that cannot be read twice: it goes
 // with the process however the process ends. A failure names the folder.
 OpenedFile openScratchFile();
+// The folder openScratchFile() uses, as failures name it.
+QString scratchFolder();
 
 } // namespace TextFile

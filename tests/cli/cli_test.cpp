@@ -150,6 +150,7 @@ private slots:
     void outputToAnOpenDescriptorWritesThere();
     void standardInputLeavesNoCopyBehind();
     void aFullTemporaryFolderIsNamed();
+    void aMissingTemporaryFolderIsNamed();
     void argumentsAreBytesKeptByPosition_data();
     void argumentsAreBytesKeptByPosition();
     void outputKeepsOwnerGroupAndMode();
@@ -384,8 +385,8 @@ void CommandLineTest::failuresNameTheFileAndTheReason_data()
                                               << 0 << 2 << u"^murmelot: .*file.* murmelot --help.$"_qs;
     QTest::newRow("message and file") << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"hi"_qs} << QByteArray()
                                       << QString() << 0 << 2 << u"^murmelot: .*--file.* murmelot --help.$"_qs;
-    QTest::newRow("empty input name") << QStringList{u"encode"_qs, u"--file"_qs, QString()} << QByteArray()
-                                      << QString() << 0 << 2 << u"^murmelot: .*--file.* murmelot --help.$"_qs;
+    QTest::newRow("empty input name") << QStringList{u"encode"_qs, u"--file"_qs, QString()} << QByteArray() << QString()
+                                      << 0 << 2 << u"^murmelot: .*--file.* murmelot --help.$"_qs;
     QTest::newRow("empty output name") << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"-o"_qs, QString()}
                                        << QByteArray() << QString() << 0 << 2
                                        << u"^murmelot: .*--output.* murmelot --help.$"_qs;
@@ -447,7 +448,8 @@ void CommandLineTest::closedStandardStreamsAreFailures_data()
     const QByteArray noOutput = "murmelot: standard output: Bad file descriptor\n";
     const QByteArray noInput = "murmelot: standard input: Bad file descriptor\n";
     QTest::newRow("message, no standard output") << 1 << QStringList{u"encode"_qs, u"abcdefg"_qs} << 1 << noOutput;
-    QTest::newRow("file, no standard output") << 1 << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs} << 1 << noOutput;
+    QTest::newRow("file, no standard output")
+        << 1 << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs} << 1 << noOutput;
     QTest::newRow("help, no standard output") << 1 << QStringList{u"--help"_qs} << 1 << noOutput;
     QTest::newRow("message, no standard input") << 0 << QStringList{u"encode"_qs} << 1 << noInput;
     QTest::newRow("file, no standard input") << 0 << QStringList{u"decode"_qs, u"-f"_qs, u"-"_qs} << 1 << noInput;
@@ -532,6 +534,17 @@ void CommandLineTest::aFullTemporaryFolderIsNamed()
     QCOMPARE(r.err, "murmelot: " + temporary.path().toUtf8() + ": File too large\n");
     QCOMPARE(r.out, QByteArray());
     QCOMPARE(entries(temporary.path()), QStringList());
+}
+
+void CommandLineTest::aMissingTemporaryFolderIsNamed()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(u"gone"_qs);
+    Invocation invocation{{u"encode"_qs, u"-f"_qs, u"-"_qs}, QByteArray("Quay\n"), dir.path()};
+    invocation.environment = QStringList{u"TMPDIR="_qs + missing};
+    const Run r = run(invocation);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, "murmelot: " + missing.toUtf8() + ": No such file or directory\n");
 }
 
 void CommandLineTest::argumentsAreBytesKeptByPosition_data()
