@@ -267,17 +267,6 @@ QByteArrayView byteOrderMark(Encoding encoding)
     return traits(encoding).mark;
 }
 
-Encoding detectEncoding(QByteArrayView bytes)
-{
-    // FF FE 00 00 may also start UTF-16 LE text whose first character is NUL.
-    for (const Encoding encoding : {Encoding::Utf32LE, Encoding::Utf32BE, Encoding::Utf16LE, Encoding::Utf16BE}) {
-        const QByteArrayView mark = byteOrderMark(encoding);
-        if (bytes.startsWith(mark) && isValid(bytes.sliced(mark.size()), encoding))
-            return encoding;
-    }
-    return bytes.isValidUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
-}
-
 bool isValid(QByteArrayView bytes, Encoding encoding)
 {
     const Traits &t = traits(encoding);

@@ -18,11 +18,6 @@ enum class Encoding { Utf8, Windows1252, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 // them. A UTF-8 mark, being optional, stays in the text as the character U+FEFF.
 QByteArrayView byteOrderMark(Encoding encoding);
 
-// The encoding a file's bytes are read in: UTF-16 or UTF-32 when they start with its byte-order
-// mark and the rest is valid in it (UTF-32 LE is tried before UTF-16 LE, whose mark begins
-// alike), else UTF-8 when they are valid UTF-8, else Windows-1252, which reads any bytes.
-Encoding detectEncoding(QByteArrayView bytes);
-
 // Exact conversions, without line rule or byte-order mark: the characters of bytes in `encoding`,
 // nothing when they are not valid in it; the bytes of a text, nothing when `encoding` cannot
 // represent every character.

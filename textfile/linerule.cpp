@@ -19,15 +19,11 @@ qsizetype countLoneCrs(View text, Char cr, Char lf)
 }
 
 // Turns the decoded text [begin, begin + length) in place into lines each ending in CR LF, moving
-// characters back from the end; the buffer has room for the added LFs and final CR LF.
-void breakLines(QChar *begin, qsizetype length, qsizetype loneCrs, bool addFinalBreak)
+// characters back from the end; the buffer has room for the added LFs.
+void breakLines(QChar *begin, qsizetype length, qsizetype loneCrs)
 {
     QChar *src = begin + length;
-    QChar *dst = src + loneCrs + (addFinalBreak ? 2 : 0);
-    if (addFinalBreak) {
-        *--dst = kLf;
-        *--dst = kCr;
-    }
+    QChar *dst = src + loneCrs;
     bool nextIsLf = false;
     while (dst != src) {
         const QChar c = *--src;
@@ -40,15 +36,15 @@ void breakLines(QChar *begin, qsizetype length, qsizetype loneCrs, bool addFinal
 
 } // namespace
 
-bool appendLines(QByteArrayView bytes, Encoding encoding, bool closeLastLine, QString &text)
+bool appendLines(QByteArrayView bytes, Encoding encoding, QString &text)
 {
-    // Room for the decoded text, the LFs its lone CRs gain and a final CR LF. A CR byte is a CR
+    // Room for the decoded text and the LFs its lone CRs gain. A CR byte is a CR
     // character in UTF-8 and Windows-1252, so their lone CRs are counted before decoding; a
     // UTF-16 or UTF-32 text has at most one lone CR per two bytes.
     const bool eightBit = unitSize(encoding) == 1;
     const qsizetype maxLoneCrs = eightBit ? countLoneCrs(bytes, '\r', '\n') : maxDecodedSize(bytes.size(), encoding);
     const qsizetype start = text.size();
-    text.resize(start + maxDecodedSize(bytes.size(), encoding) + maxLoneCrs + 2);
+    text.resize(start + maxDecodedSize(bytes.size(), encoding) + maxLoneCrs);
     QChar *const begin = text.data() + start;
     const std::optional<QChar *> end = decodeInto(bytes, encoding, begin);
     if (!end) {
@@ -59,10 +55,8 @@ bool appendLines(QByteArrayView bytes, Encoding encoding, bool closeLastLine, QS
 
     const QStringView decoded(begin, length);
     const qsizetype loneCrs = eightBit ? maxLoneCrs : countLoneCrs(decoded, kCr, kLf);
-    const bool addFinalBreak =
-        closeLastLine && !decoded.isEmpty() && !decoded.endsWith(kCr) && !decoded.endsWith(u"\r\n");
-    breakLines(begin, length, loneCrs, addFinalBreak);
-    text.truncate(start + length + loneCrs + (addFinalBreak ? 2 : 0));
+    breakLines(begin, length, loneCrs);
+    text.truncate(start + length + loneCrs);
     return true;
 }
 

@@ -15,9 +15,9 @@
 namespace TextFile {
 
 // Appends the text of bytes in the encoding, without byte-order mark, to `text`, each lone CR
-// followed by LF and, if `closeLastLine`, a CR LF after a last line that has none. False, with
-// `text` as it was, when the bytes are not valid in the encoding.
-bool appendLines(QByteArrayView bytes, Encoding encoding, bool closeLastLine, QString &text);
+// followed by LF (TextReader closes the last line). False, with `text` as it was, when the bytes
+// are not valid in the encoding.
+bool appendLines(QByteArrayView bytes, Encoding encoding, QString &text);
 
 // Whether whole characters of the encoding end with a CR, which may yet be followed by LF.
 bool endsWithCr(QByteArrayView bytes, Encoding encoding);

@@ -1,7 +1,7 @@
 #include "textfile/textfile.h"
 
 #include "textfile/fileaccess.h"
-#include "textfile/linerule.h"
+#include "textfile/textstream.h"
 
 #include <algorithm>
 #include <new>
@@ -15,9 +15,12 @@ namespace {
 // A saved file: the byte-order mark if the encoding has one, the text and a closing CR LF.
 std::optional<QByteArray> fileBytes(QStringView text, Encoding encoding)
 {
-    QByteArray bytes = byteOrderMark(encoding).toByteArray();
-    if (!appendEncoded(bytes, text, encoding) || !appendEncoded(bytes, kClosingBreak, encoding))
+    TextWriter writer(encoding);
+    std::optional<QByteArray> bytes = writer.write(text);
+    const std::optional<QByteArray> closing = bytes ? writer.finish() : std::nullopt;
+    if (!closing)
         return std::nullopt;
+    *bytes += *closing;
     return bytes;
 }
 
@@ -27,7 +30,10 @@ Content fromBytes(QByteArrayView bytes)
 {
     Content content;
     content.encoding = detectEncoding(bytes);
-    appendLines(bytes.sliced(byteOrderMark(content.encoding).size()), content.encoding, true, content.text);
+    // Valid: the encoding was chosen for being so.
+    TextReader reader(content.encoding);
+    reader.read(bytes, content.text);
+    reader.finish(content.text);
     return content;
 }
 

@@ -13,7 +13,7 @@
 // Reading and writing the text files of the text-file window. A line ends at CR or CR LF (a lone
 // LF belongs to its line); the loaded text has every line followed by CR LF, and saving writes
 // the text followed by one more CR LF. Apart from that a file loaded and saved unchanged keeps
-// every byte: it is read in the encoding detectEncoding() finds, one that gives every byte
+// every byte: it is read in the encoding detectEncoding() finds (textstream.h), one that gives every byte
 // back, and written back in that encoding.
 namespace TextFile {
 

@@ -25,6 +25,13 @@ QByteArrayView afterHeld(QByteArray &held, QByteArrayView bytes, QByteArray &joi
 
 } // namespace
 
+Encoding detectEncoding(QByteArrayView bytes)
+{
+    EncodingScan scan;
+    scan.add(bytes);
+    return scan.encoding();
+}
+
 void EncodingScan::add(QByteArrayView bytes)
 {
     if (m_candidates.empty()) {
@@ -109,7 +116,7 @@ bool TextReader::appendPiece(QByteArrayView bytes, QString &text)
         return true;
     // Valid when the encoding was learnt, the bytes may have changed since.
     const qsizetype start = text.size();
-    if (!appendLines(bytes, m_encoding, false, text))
+    if (!appendLines(bytes, m_encoding, text))
         return false;
     // Only a held CR ends a line across pieces, so the last piece tells how the text ends.
     m_lastLineOpen = !QStringView(text).sliced(start).endsWith(u"\r\n");

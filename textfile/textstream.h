@@ -15,8 +15,13 @@ class QIODevice;
 
 namespace TextFile {
 
-// The same Load, transformation and Save for files of any size, in bounded memory: the bytes pass
-// through in pieces. Together the pieces give exactly what the whole-file functions above give.
+// Load, transformation and Save for files of any size, in bounded memory: the bytes pass through
+// in pieces. A whole file is the same pipeline given a single piece.
+
+// The encoding a file's bytes are read in: UTF-16 or UTF-32 when they start with its byte-order
+// mark and the rest is valid in it (UTF-32 LE is tried before UTF-16 LE, whose mark begins
+// alike), else UTF-8 when they are valid UTF-8, else Windows-1252, which reads any bytes.
+Encoding detectEncoding(QByteArrayView bytes);
 
 // Learns the encoding detectEncoding() finds for a file, from its bytes handed over in order.
 class EncodingScan

@@ -1,6 +1,7 @@
 #include "textfile/textfile.h"
 
 #include "textfile/fileaccess.h"
+#include "textfile/textstream.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,8 +48,8 @@ namespace TextFile {
 
 void PrintTo(const FileError &error, std::ostream *os)
 {
-    *os << "{step " << int(error.step) << ", " << qPrintable(error.fileName) << ", reason " << int(error.reason)
-        << ", " << qPrintable(qt_error_string(error.systemError)) << '}';
+    *os << "{step " << int(error.step) << ", " << qPrintable(error.fileName) << ", reason " << int(error.reason) << ", "
+        << qPrintable(qt_error_string(error.systemError)) << '}';
 }
 
 } // namespace TextFile
@@ -514,7 +515,8 @@ TEST_F(TextFileOnDisk, LoadTakesOnlyRegularFilesAndNeverWaits)
 TEST_F(TextFileOnDisk, SaveNeverReplacesWhatIsNotARegularFile)
 {
     // Only checked, never saved to: a fault would replace the machine's device.
-    EXPECT_EQ(TextFile::saveRefusal(u"/dev/null"_qs), (FileError{Step::Write, u"/dev/null"_qs, Reason::CharacterDevice}));
+    EXPECT_EQ(TextFile::saveRefusal(u"/dev/null"_qs),
+              (FileError{Step::Write, u"/dev/null"_qs, Reason::CharacterDevice}));
 
     ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(path("pipe.txt"), path("link to pipe.txt")));
