@@ -10,6 +10,7 @@ namespace {
 int runWindows(int &argc, char **argv, const QStringList &files)
 {
     QApplication app(argc, argv);
+    CommandLine::windowsStarted();
     Translations::install();
     Window::setApplicationIcon();
     Form1 form1;

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The command line on a large text file, beside the floor of any byte-by-byte filter: encodes a
-# 512 MiB text file with `murmelot encode --file IN -o OUT` and upper-cases it with
-# `tr 'a-z' 'A-Z' < IN > OUT`, each writing a file, and reports their times, the ratio and the
-# peak memory of each (GNU time). Goals: within 3 times tr's time, under 128 MiB of memory.
+# The command line on large input, beside the floor of any byte-by-byte filter: for each kind of
+# text, `murmelot encode` and `murmelot decode` (a text file with --file IN -o OUT, or a message
+# from standard input to standard output) beside `tr 'a-z' 'A-Z' < IN > OUT`, each writing a file.
+# Reports the best time of each, its ratio to tr's and its peak memory (GNU time).
+# Goals: within 3 times tr's time, under 128 MiB of memory, on every row.
 # The files are made in a scratch folder and deleted at the end.
 #
 # Usage: bench/bench_cli.sh BUILD_DIR [SIZE_MIB]
 #   BUILD_DIR  a build folder holding the program (a Release build measures what users get)
-#   SIZE_MIB   the size of the text file, 512 by default
-# The scratch folder is made in $TMPDIR, or /tmp; it needs room for three such files.
+#   SIZE_MIB   the size of each input, 512 by default
+# The scratch folder is made in $TMPDIR, or /tmp; it needs room for three inputs and two outputs.
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -x "$1/murmelot" ]; then
@@ -22,11 +23,19 @@ readonly runs=3 time_goal=3 memory_goal_mib=128
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# Prose in CR LF lines of about 100 characters, with capitals, quotes and punctuation.
+# Writes SIZE_MIB MiB of a line repeated to a file; yes ends by SIGPIPE once head has enough.
+repeat() { # line file
+    { yes "$1" || true; } | head -c $((size_mib << 20)) >"$2"
+}
+# Prose of about 100 characters a line, with capitals, quotes and punctuation.
 line='The letter came on a grey morning. "Nobody reads the small print," said Quentin, folding it twice.'
-# yes ends by SIGPIPE once head has enough.
-{ yes "$line"$'\r' || true; } | head -c $((size_mib << 20)) >"$scratch/in.txt"
-echo "text file: $size_mib MiB of ASCII prose in CR LF lines; best of $runs runs each"
+# About 15% of its letters accented.
+accented='Thé lèttér camé on a gréy mörning. "Nöbody réads thé small prínt," said Quéntin, földing it twice.'
+repeat "$line" "$scratch/ascii-lf.txt"
+repeat "$line"$'\r' "$scratch/ascii-crlf.txt"
+repeat "$accented"$'\r' "$scratch/utf8.txt"
+# The same accented prose in Windows-1252: not UTF-8, so read as Windows-1252 and written back so.
+iconv -f UTF-8 -t WINDOWS-1252 <"$scratch/utf8.txt" >"$scratch/cp1252.txt"
 
 # Runs a command under GNU time; sets seconds and rss_mib (peak resident memory).
 measure() { # command...
@@ -34,33 +43,56 @@ measure() { # command...
     read -r seconds rss_kib <"$scratch/time"
     rss_mib=$(awk -v k="$rss_kib" 'BEGIN { printf "%.1f", k / 1024 }')
 }
-best() { # current candidate
+lower() { # a b: the smaller, a empty counting as none
     awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'
 }
+higher() {
+    awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b > a) ? b : a }'
+}
 
-tr_seconds= tr_rss= murmelot_seconds= murmelot_rss=
-for ((run = 1; run <= runs; run++)); do
-    measure sh -c 'tr "a-z" "A-Z" <"$1" >"$2"' tr "$scratch/in.txt" "$scratch/tr.txt"
-    tr_seconds=$(best "$tr_seconds" "$seconds") tr_rss=$rss_mib
-    rm -f "$scratch/tr.txt"
-    measure "$program" encode --file "$scratch/in.txt" -o "$scratch/encoded.txt"
-    murmelot_seconds=$(best "$murmelot_seconds" "$seconds")
-    murmelot_rss=$(awk -v a="$murmelot_rss" -v b="$rss_mib" 'BEGIN { print (a == "" || b > a) ? b : a }')
-    [ -s "$scratch/encoded.txt" ] || { echo "FAIL: the program wrote nothing" >&2; exit 1; }
-    rm -f "$scratch/encoded.txt"
+# tr's time on each input, the best of the runs.
+declare -A tr_seconds
+for input in ascii-lf ascii-crlf utf8 cp1252; do
+    best=
+    for ((run = 1; run <= runs; run++)); do
+        measure sh -c 'tr "a-z" "A-Z" <"$1" >"$2"' tr "$scratch/$input.txt" "$scratch/out.txt"
+        best=$(lower "$best" "$seconds")
+    done
+    tr_seconds[$input]=$best
 done
+rm -f "$scratch/out.txt"
 
-ratio=$(awk -v m="$murmelot_seconds" -v t="$tr_seconds" 'BEGIN { printf "%.2f", m / t }')
-rate() { # seconds
-    awk -v s="$1" -v n="$size_mib" 'BEGIN { printf "%.0f", (s > 0 ? n / s : 0) }'
+echo "inputs: $size_mib MiB each; best time of $runs runs; tr 'a-z' 'A-Z' on the same input"
+printf '%-30s %-7s %8s %8s %7s %11s\n' row command seconds "tr s" ratio "peak MiB"
+all_met=1
+row() { # name input form
+    local name=$1 input=$2 form=$3 command
+    for command in encode decode; do
+        local best= rss=
+        for ((run = 1; run <= runs; run++)); do
+            if [ "$form" = file ]; then
+                measure "$program" "$command" --file "$scratch/$input.txt" -o "$scratch/out.txt"
+            else
+                measure sh -c '"$1" "$2" <"$3" >"$4"' murmelot "$program" "$command" "$scratch/$input.txt" \
+                    "$scratch/out.txt"
+            fi
+            [ -s "$scratch/out.txt" ] || { echo "FAIL: the program wrote nothing ($name, $command)" >&2; exit 1; }
+            rm -f "$scratch/out.txt"
+            best=$(lower "$best" "$seconds") rss=$(higher "$rss" "$rss_mib")
+        done
+        local ratio
+        ratio=$(awk -v m="$best" -v t="${tr_seconds[$input]}" 'BEGIN { printf "%.2f", m / t }')
+        local met
+        met=$(awk -v r="$ratio" -v m="$rss" -v g="$time_goal" -v h="$memory_goal_mib" 'BEGIN { print (r <= g && m < h) }')
+        [ "$met" = 1 ] || all_met=0
+        printf '%-30s %-7s %8s %8s %7s %11s %s\n' "$name" "$command" "$best" "${tr_seconds[$input]}" "$ratio" "$rss" \
+            "$([ "$met" = 1 ] && echo met || echo MISSED)"
+    done
 }
-printf '%-34s %8s %10s %14s\n' "" seconds "MiB/s" "peak memory"
-printf '%-34s %8s %10s %10s MiB\n' "tr 'a-z' 'A-Z'" "$tr_seconds" "$(rate "$tr_seconds")" "$tr_rss"
-printf '%-34s %8s %10s %10s MiB\n' "murmelot encode --file IN -o OUT" "$murmelot_seconds" \
-    "$(rate "$murmelot_seconds")" "$murmelot_rss"
-echo "ratio to tr: $ratio (goal: at most $time_goal)"
-verdict() { # met
-    [ "$1" = 1 ] && echo met || echo MISSED
-}
-echo "time goal: $(verdict "$(awk -v r="$ratio" -v g="$time_goal" 'BEGIN { print (r <= g) }')")," \
-    "memory goal: $(verdict "$(awk -v m="$murmelot_rss" -v g="$memory_goal_mib" 'BEGIN { print (m < g) }')")"
+row "ASCII, LF lines" ascii-lf file
+row "ASCII, CR LF lines" ascii-crlf file
+row "UTF-8, 15% accented" utf8 file
+row "Windows-1252, accented" cp1252 file
+row "message form (stdin, ASCII)" ascii-lf message
+echo "goals: at most $time_goal times tr's time and under $memory_goal_mib MiB on every row:" \
+    "$([ "$all_met" = 1 ] && echo met || echo MISSED)"

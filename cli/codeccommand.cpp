@@ -1,70 +1,113 @@
 #include "cli/codeccommand.h"
 
-#include "cipher/messagecodec.h"
 #include "cipher/textcodec.h"
 #include "cli/console.h"
-#include "textfile/textfile.h"
+#include "cli/exitstatus.h"
+#include "cli/messagestream.h"
+#include "textfile/textstream.h"
 
-#include <QDir>
+#include "textfile/fileaccess.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kStandardStream = QStringLiteral("-");
 
-// A line break in a message, in any of its forms, is CR LF, as the main window holds it.
-QString withCrLfBreaks(QString text)
+// Standard input is read in pieces of this size at most, each coded as soon as it is read.
+constexpr qsizetype kMessageChunk = qsizetype(64) * 1024;
+
+// Streaming frees and allocates the same few buffers for every piece. The C library would give
+// them back to the system each time (unmapped, or trimmed off the heap) and fault them in again
+// for the next piece, which costs more than the coding itself.
+void keepFreedMemory()
 {
-    return text.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n').replace(u"\n"_qs, u"\r\n"_qs);
+#ifdef __GLIBC__
+    constexpr int kKept = 32 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kKept);
+    mallopt(M_TRIM_THRESHOLD, kKept);
+#endif
 }
 
 } // namespace
 
-// Reads a sequential device to its end into `to`; false on a read or write failure, after
-// reporting it.
-bool CodecCommand::copyAll(QIODevice &from, const QString &fromName, QIODevice &to, const QString &toName)
+// Reads a pipe or device to its end into a file; the failure, if any.
+std::optional<TextFile::FileError> CodecCommand::copyAll(int from, const QString &fromName, int to,
+                                                         const QString &toName)
 {
+    using TextFile::FileError;
     QByteArray buffer(TextFile::kStreamChunk, Qt::Uninitialized);
     for (;;) {
-        const qint64 n = from.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            Console::printFailure(fromName, from.errorString());
-            return false;
-        }
+        const qsizetype n = TextFile::readSome(from, buffer.data(), buffer.size());
+        if (n < 0)
+            return FileError{FileError::Step::Read, fromName, FileError::Reason::System, int(-n)};
         if (n == 0)
-            return true;
-        if (!TextFile::writeFully(to, QByteArrayView(buffer.constData(), n))) {
-            Console::printFailure(toName, to.errorString());
-            return false;
-        }
+            return std::nullopt;
+        if (const int error = TextFile::writeAll(to, QByteArrayView(buffer.constData(), n)))
+            return FileError{FileError::Step::Write, toName, FileError::Reason::System, error};
     }
 }
 
-// A named regular file, or a name not taken yet, is replaced atomically, as the text-file window
-// saves: a failure leaves the old file as it was and no partial file. Anything else (a device,
-// a pipe) cannot be replaced and is written directly. Not open after a failure.
-std::unique_ptr<QFileDevice> CodecCommand::openOutput(const QString &outName)
+// The descriptor an output name stands for: "-" and /dev/stdout for standard output,
+// /dev/stderr, /dev/fd/N and /proc/self/fd/N for N; -1 for the name of a file. What the shell
+// opened is written to as it is, so that `>>` appends and nothing it named is replaced.
+int CodecCommand::descriptorNamed(const QString &outName)
 {
-    if (outName == kStandardStream) {
-        auto out = std::make_unique<QFile>();
-        out->open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
-        return out;
+    if (outName == kStandardStream || outName == u"/dev/stdout")
+        return STDOUT_FILENO;
+    if (outName == u"/dev/stderr")
+        return STDERR_FILENO;
+    for (const QStringView prefix : {u"/dev/fd/", u"/proc/self/fd/"}) {
+        bool number = false;
+        const int fd = outName.startsWith(prefix) ? QStringView(outName).sliced(prefix.size()).toInt(&number) : -1;
+        if (number && fd >= 0)
+            return fd;
     }
-    const QFileInfo info(outName);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        auto out = std::make_unique<QFile>(outName);
-        out->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        return out;
+    return -1;
+}
+
+// Every file failure of the command line is told here: the file's name as given, or the
+// standard stream's, and the reason.
+int CodecCommand::failed(const TextFile::FileError &error)
+{
+    Console::printFailure(error.fileName, reasonOf(error));
+    return ExitStatus::kFailure;
+}
+
+QString CodecCommand::reasonOf(const TextFile::FileError &error)
+{
+    using Reason = TextFile::FileError::Reason;
+    switch (error.reason) {
+    case Reason::System:
+        return qt_error_string(error.systemError);
+    case Reason::Folder:
+        return qt_error_string(EISDIR);
+    case Reason::NamedPipe:
+    case Reason::Socket:
+    case Reason::CharacterDevice:
+    case Reason::BlockDevice:
+    case Reason::OtherType:
+        return qt_error_string(ENODEV);
+    case Reason::TooLarge:
+        return qt_error_string(EFBIG);
+    case Reason::OutOfMemory:
+        return qt_error_string(ENOMEM);
+    case Reason::Unrepresentable:
+        return tr("the text holds a character that cannot be written to a file");
+    case Reason::Changed:
+        return tr("the file changed while it was read");
     }
-    auto out = std::make_unique<QSaveFile>(outName);
-    out->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return out;
+    return {};
 }
 
 CodecCommand::CodecCommand(Direction direction)
@@ -72,97 +115,103 @@ CodecCommand::CodecCommand(Direction direction)
 {
 }
 
+MessageStream::Direction CodecCommand::streamDirection() const
+{
+    return m_direction == Direction::Encode ? MessageStream::Direction::Encode : MessageStream::Direction::Decode;
+}
+
 int CodecCommand::runMessage(const QByteArray &message) const
 {
-    if (!QByteArrayView(message).isValidUtf8()) {
+    // A message given whole is checked whole: nothing is written for one that is not valid.
+    MessageStream stream(streamDirection(), false);
+    const MessageStream::Coded coded = stream.add(message);
+    const MessageStream::Coded rest = coded.valid ? stream.finish() : MessageStream::Coded{{}, false};
+    if (!rest.valid) {
         Console::printError(tr("the message is not valid UTF-8 text"));
-        return 1;
+        return ExitStatus::kFailure;
     }
-    const QString text = withCrLfBreaks(QString::fromUtf8(message));
-    QString result =
-        m_direction == Direction::Encode ? MessageCodec::encodeMessage(text) : MessageCodec::decodeMessage(text);
-    result.replace(u"\r\n"_qs, u"\n"_qs);
-    return Console::writeOutput(result.toUtf8() + '\n') ? 0 : 1;
+    return Console::writeOutput(coded.bytes + rest.bytes) ? ExitStatus::kSuccess : ExitStatus::kFailure;
 }
 
 int CodecCommand::runMessageFromStandardInput() const
 {
-    QFile in;
-    in.open(fileno(stdin), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
-    QByteArray message = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        Console::printFailure(Console::standardInputName(), in.errorString());
-        return 1;
+    // Coded and written as it arrives: input without end needs no more memory than a little.
+    keepFreedMemory();
+    MessageStream stream(streamDirection(), true);
+    QByteArray buffer(kMessageChunk, Qt::Uninitialized);
+    for (;;) {
+        const qsizetype n = TextFile::readSome(STDIN_FILENO, buffer.data(), buffer.size());
+        if (n < 0)
+            return failed({TextFile::FileError::Step::Read, Console::standardInputName(),
+                           TextFile::FileError::Reason::System, int(-n)});
+        // What came before invalid UTF-8 is written before the failure is told.
+        const MessageStream::Coded coded = n == 0 ? stream.finish() : stream.add(QByteArrayView(buffer.constData(), n));
+        if (!Console::writeOutput(coded.bytes))
+            return ExitStatus::kFailure;
+        if (!coded.valid) {
+            Console::printError(tr("the message is not valid UTF-8 text"));
+            return ExitStatus::kFailure;
+        }
+        if (n == 0)
+            return ExitStatus::kSuccess;
     }
-    // The line break that ends the last line, as `echo` and editors write it, is not part of it.
-    if (message.endsWith("\r\n"))
-        message.chop(2);
-    else if (message.endsWith('\n') || message.endsWith('\r'))
-        message.chop(1);
-    return runMessage(message);
 }
 
 int CodecCommand::runFile(const QString &inName, const QString &outName) const
 {
+    using TextFile::FileError;
+    // Failures name a standard stream as messages do, and a file by its name as given.
     const QString inShown = inName == kStandardStream ? Console::standardInputName() : inName;
     const QString outShown = outName == kStandardStream ? Console::standardOutputName() : outName;
 
-    QFile named(inName);
-    QFile piped;
-    QIODevice *source = &named;
-    if (inName == kStandardStream) {
-        piped.open(fileno(stdin), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
-        source = &piped;
-    } else if (!named.open(QIODevice::ReadOnly)) {
-        Console::printFailure(inShown, named.errorString());
-        return 1;
+    keepFreedMemory();
+    TextFile::OpenedFile named;
+    if (inName != kStandardStream) {
+        named = TextFile::openForReading(inName, TextFile::Accept::Anything);
+        if (named.error)
+            return failed(*named.error);
     }
-    // The file is read more than once, so a pipe or device is first copied to a file.
-    QTemporaryFile spool(QDir::temp().filePath(QStringLiteral("murmelot-XXXXXX")));
-    QIODevice *in = source;
-    if (source->isSequential()) {
-        if (!spool.open()) {
-            Console::printFailure(spool.fileTemplate(), spool.errorString());
-            return 1;
-        }
-        if (!copyAll(*source, inShown, spool, spool.fileName()))
-            return 1;
-        if (!spool.flush() || !spool.seek(0)) {
-            Console::printFailure(spool.fileName(), spool.errorString());
-            return 1;
-        }
+    QFile source;
+    source.open(named.fd.isOpen() ? named.fd.get() : STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    // The file is read more than once, so a pipe or device is first copied to a file that has no
+    // name, so that no copy outlives the program however it ends.
+    TextFile::OpenedFile scratch;
+    QFile spool;
+    QIODevice *in = &source;
+    if (source.isSequential()) {
+        scratch = TextFile::openScratchFile();
+        const QString folder = TextFile::scratchFolder();
+        if (scratch.error)
+            return failed(*scratch.error);
+        if (const std::optional<FileError> error = copyAll(source.handle(), inShown, scratch.fd.get(), folder))
+            return failed(*error);
+        if (::lseek(scratch.fd.get(), 0, SEEK_SET) < 0)
+            return failed({FileError::Step::Read, folder, FileError::Reason::System, errno});
+        spool.open(scratch.fd.get(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
         in = &spool;
     }
 
-    const std::unique_ptr<QFileDevice> out = openOutput(outName);
-    if (!out->isOpen()) {
-        Console::printFailure(outShown, out->errorString());
-        return 1;
+    TextFile::FileWriter writer(outName);
+    int outFd = descriptorNamed(outName);
+    if (outFd < 0) {
+        if (const std::optional<FileError> error = writer.open(TextFile::Accept::Anything))
+            return failed(*error);
+        outFd = writer.handle();
+    } else if (::fcntl(outFd, F_GETFL) < 0) {
+        return failed({FileError::Step::Write, outShown, FileError::Reason::System, errno});
     }
+    QFile out;
+    out.open(outFd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
 
     const auto codec = m_direction == Direction::Encode ? TextCodec::encodeText : TextCodec::decodeText;
-    const TextFile::StreamResult result = TextFile::transformFile(*in, *out, {codec, TextCodec::kCycleLength});
-    using Failure = TextFile::StreamResult::Failure;
-    switch (result.failure) {
-    case Failure::None:
-        break;
-    case Failure::Read:
-        Console::printFailure(inShown, result.reason);
-        return 1;
-    case Failure::Write:
-        Console::printFailure(outShown, result.reason);
-        return 1;
-    case Failure::Changed:
-        Console::printFailure(inShown, tr("the file changed while it was read"));
-        return 1;
-    case Failure::Unrepresentable:
-        Console::printFailure(inShown, tr("the text holds a character that cannot be written to a file"));
-        return 1;
+    // A file of its own may be written again when Windows-1252 turns out not to hold the result.
+    const TextFile::Output output = writer.replaces() ? TextFile::Output::NewFile : TextFile::Output::Stream;
+    if (const std::optional<FileError> error =
+            TextFile::transformFile({*in, inShown}, {out, outShown}, {codec, TextCodec::kCycleLength}, output))
+        return failed(*error);
+    if (outFd == writer.handle()) {
+        if (const std::optional<FileError> error = writer.commit())
+            return failed(*error);
     }
-    const auto saveFile = qobject_cast<QSaveFile *>(out.get());
-    if (saveFile && !saveFile->commit()) {
-        Console::printFailure(outShown, out->errorString());
-        return 1;
-    }
-    return 0;
+    return ExitStatus::kSuccess;
 }

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "cli/messagestream.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
 
-#include <memory>
+#include "textfile/fileerror.h"
 
-class QFileDevice;
-class QIODevice;
+#include <optional>
 
 // The encode and decode commands: a message as the main window's Encode and Decode treat it,
 // a text file as the text-file window's Load, Encode or Decode, and Save treat it. Each run
-// returns the program's exit status: 0 on success, 1 on a failure it has reported.
+// returns the program's exit status (ExitStatus).
 class CodecCommand
 {
     Q_DECLARE_TR_FUNCTIONS(CodecCommand)
@@ -29,8 +30,11 @@ public:
     int runFile(const QString &inName, const QString &outName) const;
 
 private:
-    static std::unique_ptr<QFileDevice> openOutput(const QString &outName);
-    static bool copyAll(QIODevice &from, const QString &fromName, QIODevice &to, const QString &toName);
+    MessageStream::Direction streamDirection() const;
+    static int descriptorNamed(const QString &outName);
+    static int failed(const TextFile::FileError &error);
+    static QString reasonOf(const TextFile::FileError &error);
+    static std::optional<TextFile::FileError> copyAll(int from, const QString &fromName, int to, const QString &toName);
 
     Direction m_direction;
 };

@@ -2,7 +2,9 @@
 
 #include "cli/codeccommand.h"
 #include "cli/console.h"
+#include "cli/exitstatus.h"
 #include "dist/versioninfo.h"
+#include "textfile/filename.h"
 #include "translations/translations.h"
 
 #include <QCommandLineParser>
@@ -10,10 +12,12 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
-enum ExitStatus { kSuccess = 0, kFailure = 1, kUsage = 2 };
+using namespace ExitStatus;
 
 const QString kEncode = QStringLiteral("encode");
 const QString kDecode = QStringLiteral("decode");
@@ -70,12 +74,9 @@ CommandLine::CommandLine(int &argc, char **argv)
     : m_argc(argc),
       m_argv(argv)
 {
-    for (int i = 0; i < argc; ++i) {
-        const QByteArray raw(argv[i]);
-        const QString argument = QString::fromLocal8Bit(raw);
-        m_arguments += argument;
-        m_rawArguments.insert(argument, raw);
-    }
+    // Held so that each comes back as the very bytes given, a message or a file name alike.
+    for (int i = 0; i < argc; ++i)
+        m_arguments += TextFile::fromSystemBytes(argv[i]);
 }
 
 CommandLine::Options CommandLine::options()
@@ -137,6 +138,10 @@ CommandLine::Request CommandLine::parse() const
         request.kind = Request::Kind::File;
         request.in = parser.value(o.file);
         request.out = parser.isSet(o.output) ? parser.value(o.output) : kStandardStream;
+        if (request.in.isEmpty())
+            return usageError(tr("--file needs the name of a file."));
+        if (request.out.isEmpty())
+            return usageError(tr("--output needs the name of a file."));
         return request;
     }
     if (parser.isSet(o.output))
@@ -172,11 +177,11 @@ QString CommandLine::helpText() const
     return text;
 }
 
-QByteArray CommandLine::rawMessage(const QStringList &words) const
+QByteArray CommandLine::rawMessage(const QStringList &words)
 {
     QByteArrayList raw;
     for (const QString &word : words)
-        raw += m_rawArguments.value(word, word.toUtf8());
+        raw += TextFile::toSystemBytes(word);
     return raw.join(' ');
 }
 
@@ -208,13 +213,27 @@ namespace {
 
 QtMessageHandler previousMessageHandler = nullptr;
 
+// The platform plugin's messages while the application is being created: they are told only
+// once the display has been opened, since the program's own line says it all when it cannot be.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
 // Qt ends the program with abort() when its platform plugin cannot open the display, however
 // the environment looked; while the application is being created that becomes a clear exit.
 void exitWhenNoDisplay(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtFatalMsg && QCoreApplication::startingUp()) {
-        Console::printError(CommandLine::tr("cannot show the windows: the display could not be opened"));
-        std::_Exit(kFailure);
+    if (QCoreApplication::startingUp()) {
+        if (type == QtFatalMsg) {
+            Console::printError(CommandLine::tr("cannot show the windows: the display could not be opened"));
+            std::_Exit(kFailure);
+        }
+        heldMessages.push_back({type, QByteArray(context.category), message});
+        return;
     }
     previousMessageHandler(type, context, message);
 }
@@ -226,8 +245,17 @@ void CommandLine::guardWindowsStart()
     previousMessageHandler = qInstallMessageHandler(exitWhenNoDisplay);
 }
 
+void CommandLine::windowsStarted()
+{
+    for (const HeldMessage &held : std::exchange(heldMessages, {})) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+        previousMessageHandler(held.type, context, held.text);
+    }
+}
+
 int CommandLine::run(Windows windows)
 {
+    Console::reserveStandardStreams();
     // The arguments are parsed before any application object exists, to choose which one to
     // create, and again once it does, so that every text comes in the user's language.
     if (const Request request = parse(); request.kind == Request::Kind::Windows && missingDisplay().isEmpty()) {

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QCoreApplication>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +22,9 @@ public:
     // Does what the arguments ask for and gives the exit status: 0 on success, 1 after a
     // failure it has reported, 2 after wrong usage.
     int run(Windows windows);
+
+    // Called once the windows' application is created: what the toolkit said meanwhile is told.
+    static void windowsStarted();
 
 private:
     struct Request
@@ -48,14 +50,11 @@ private:
     static Options options();
     Request parse() const;
     QString helpText() const;
-    QByteArray rawMessage(const QStringList &words) const;
+    static QByteArray rawMessage(const QStringList &words);
     static QString missingDisplay();
     static void guardWindowsStart();
 
     int &m_argc;
     char **m_argv;
-    QStringList m_arguments;
-    // Each argument as the system handed it over, by its decoded form: a message must be valid
-    // UTF-8, which the decoded form no longer tells.
-    QHash<QString, QByteArray> m_rawArguments;
+    QStringList m_arguments; // through TextFile::fromSystemBytes, so the bytes can be had back
 };

@@ -1,11 +1,16 @@
 #include "cli/console.h"
 
-#include "textfile/textfile.h"
+#include "textfile/filename.h"
+#include "textfile/textstream.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Console {
 
@@ -32,7 +37,8 @@ bool writeOutput(QByteArrayView bytes)
 
 void printFailure(const QString &name, const QString &reason)
 {
-    printError(QCoreApplication::translate("Console", "%1: %2", "a file's name and what failed").arg(name, reason));
+    printError(QCoreApplication::translate("Console", "%1: %2", "a file's name and what failed")
+                   .arg(TextFile::readableName(name), reason));
 }
 
 QString standardInputName()
@@ -43,6 +49,16 @@ QString standardInputName()
 QString standardOutputName()
 {
     return QCoreApplication::translate("Console", "standard output");
+}
+
+void reserveStandardStreams()
+{
+    // Each stream found closed is opened on /dev/null the wrong way round, so that using it fails
+    // with EBADF as using the closed stream would; the lowest free number is the one taken.
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+            ::open("/dev/null", (fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+    }
 }
 
 void printError(const QString &message)

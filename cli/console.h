@@ -7,6 +7,10 @@
 // failed write is known at once and its reason is the operating system's.
 namespace Console {
 
+// Makes sure no file the program opens takes the number of a standard stream that was closed
+// when it started: writing to a closed standard output must fail, not go into that file.
+void reserveStandardStreams();
+
 // Writes to standard output; false, after saying why, when the bytes could not all be written.
 bool writeOutput(QByteArrayView bytes);
 

@@ -1,35 +1,28 @@
 #pragma once
 
-// The line rule of text files: a line ends at CR or CR LF (a lone LF belongs to its line), and the
-// loaded text has every line followed by CR LF. Standard C++ only: the browser page's file rules
-// use it too.
+#include "textfile/encoding.h"
 
-#include <cstddef>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
 
-namespace LineRule {
+#include <optional>
 
-// Turns the decoded text [begin, begin + length) in place into lines each ending in CR LF, moving
-// characters back from the end; the buffer has room for the LFs the text's `loneCrs` CRs gain and,
-// if `addFinalBreak`, a final CR LF.
-template <typename Char>
-void breakLines(Char *begin, std::ptrdiff_t length, std::ptrdiff_t loneCrs, bool addFinalBreak)
-{
-    const Char cr(u'\r');
-    const Char lf(u'\n');
-    Char *src = begin + length;
-    Char *dst = src + loneCrs + (addFinalBreak ? 2 : 0);
-    if (addFinalBreak) {
-        *--dst = lf;
-        *--dst = cr;
-    }
-    bool nextIsLf = false;
-    while (dst != src) {
-        const Char c = *--src;
-        if (c == cr && !nextIsLf)
-            *--dst = lf;
-        *--dst = c;
-        nextIsLf = c == lf;
-    }
-}
+// The line rule of text files. A line ends at CR or CR LF (a lone LF belongs to its line); the
+// loaded text has every line followed by CR LF, and saving writes the text followed by one more
+// CR LF.
+namespace TextFile {
 
-} // namespace LineRule
+// Appends the text of bytes in the encoding, without byte-order mark, to `text`, each lone CR
+// followed by LF (TextReader closes the last line). False, with `text` as it was, when the bytes
+// are not valid in the encoding.
+bool appendLines(QByteArrayView bytes, Encoding encoding, QString &text);
+
+// Whether whole characters of the encoding end with a CR, which may yet be followed by LF.
+bool endsWithCr(QByteArrayView bytes, Encoding encoding);
+
+// The line break that closes a saved text.
+inline constexpr QStringView kClosingBreak = u"\r\n";
+
+} // namespace TextFile

@@ -121,6 +121,14 @@
         <source>Try murmelot --help.</source>
         <translation>Siehe murmelot --help.</translation>
     </message>
+    <message>
+        <source>--file needs the name of a file.</source>
+        <translation>--file verlangt den Namen einer Datei.</translation>
+    </message>
+    <message>
+        <source>--output needs the name of a file.</source>
+        <translation>--output verlangt den Namen einer Datei.</translation>
+    </message>
 </context>
 <context>
     <name>Console</name>

@@ -121,6 +121,14 @@
         <source>Try murmelot --help.</source>
         <translation>Voir murmelot --help.</translation>
     </message>
+    <message>
+        <source>--file needs the name of a file.</source>
+        <translation>--file demande le nom d’un fichier.</translation>
+    </message>
+    <message>
+        <source>--output needs the name of a file.</source>
+        <translation>--output demande le nom d’un fichier.</translation>
+    </message>
 </context>
 <context>
     <name>Console</name>

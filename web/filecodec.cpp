@@ -11,7 +11,7 @@
 // a CR but the last, so a piece tells by itself where its lines end; the memory used stays
 // small whatever the size of the file.
 
-#include "textfile/linerule.h"
+#include "textfile/linebreaks.h"
 #include "textfile/windows1252.h"
 
 #include <array>

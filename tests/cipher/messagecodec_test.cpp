@@ -67,3 +67,32 @@ TEST(MessageCodec, EscapeNeedsItsMarkAndItsCapital)
 }
 
 } // namespace
+
+// A message coded in pieces, cut anywhere (between an escape's mark and its letter included),
+// gives what the whole message gives.
+TEST(MessageCodec, PiecesGiveWhatTheWholeMessageGives)
+{
+    const QString messages[] = {
+        u"Meet me at NOON\r\ntomorrow, by the \"old\" mill, Jinx ~S ^J ~~ ^^ Zoo"_qs,
+        u"^J~S^J~S^j~s ^J ~S"_qs,
+        u"~"_qs,
+        u"abc^"_qs,
+    };
+    for (const QString &plain : messages) {
+        for (const QString &message : {plain, MessageCodec::encodeMessage(plain)}) {
+            for (qsizetype size = 1; size <= 5; ++size) {
+                MessageCodec::Encoder encoder;
+                MessageCodec::Decoder decoder;
+                QString encoded, decoded;
+                for (qsizetype at = 0; at < message.size(); at += size) {
+                    const QStringView piece = QStringView(message).sliced(at, std::min(size, message.size() - at));
+                    encoder.encode(piece, encoded);
+                    decoder.decode(piece, decoded);
+                }
+                decoder.finish(decoded);
+                EXPECT_EQ(encoded, MessageCodec::encodeMessage(message)) << size << qPrintable(message);
+                EXPECT_EQ(decoded, MessageCodec::decodeMessage(message)) << size << qPrintable(message);
+            }
+        }
+    }
+}

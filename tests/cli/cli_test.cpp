@@ -5,6 +5,7 @@
 #include "cipher/textcodec.h"
 #include "tests/files.h"
 #include "textfile/textfile.h"
+#include "textfile/textstream.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,11 +34,16 @@ struct Run
 struct Invocation
 {
     QStringList arguments;
-    QByteArray input;
-    QString directory;
+    QByteArray input = {};
+    QString directory = {};
     rlim_t fileSizeLimit = RLIM_INFINITY;
-    QString outputFile;           // standard output goes there instead of to the test
+    QString outputFile = {};      // standard output goes there instead of to the test
     QStringList environment = {}; // NAME=value, set for this run
+    int closedStream = -1;        // a standard stream (0, 1 or 2) the program starts without
+    bool appendOutput = false;    // standard output is opened on outputFile to append
+    // A shell command run instead of the program, with "$0" standing for it: arguments that are
+    // bytes rather than text (not UTF-8) can only be given this way.
+    QString shell = {};
 };
 
 // Runs the program without any display.
@@ -52,16 +60,24 @@ Run run(const Invocation &invocation)
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(invocation.directory);
     if (!invocation.outputFile.isEmpty())
-        process.setStandardOutputFile(invocation.outputFile);
-    if (const rlim_t size = invocation.fileSizeLimit; size != RLIM_INFINITY) {
+        process.setStandardOutputFile(invocation.outputFile,
+                                      invocation.appendOutput ? QIODevice::Append : QIODevice::Truncate);
+    const rlim_t size = invocation.fileSizeLimit;
+    const int closed = invocation.closedStream;
+    process.setChildProcessModifier([size, closed] {
         // A write past the limit then fails with EFBIG instead of ending the program.
-        process.setChildProcessModifier([size] {
+        if (size != RLIM_INFINITY) {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{size, size};
             setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    }
-    process.start(kProgram, invocation.arguments);
+        }
+        if (closed >= 0)
+            ::close(closed);
+    });
+    if (invocation.shell.isEmpty())
+        process.start(kProgram, invocation.arguments);
+    else
+        process.start(u"/bin/sh"_qs, {u"-c"_qs, invocation.shell, kProgram});
     Run result;
     if (!process.waitForStarted())
         return result;
@@ -128,6 +144,18 @@ private slots:
     void failuresNameTheFileAndTheReason();
     void windowsWithoutADisplayEndClearly_data();
     void windowsWithoutADisplayEndClearly();
+    void closedStandardStreamsAreFailures_data();
+    void closedStandardStreamsAreFailures();
+    void outputToAnOpenDescriptorWritesThere_data();
+    void outputToAnOpenDescriptorWritesThere();
+    void standardInputLeavesNoCopyBehind();
+    void aFullTemporaryFolderIsNamed();
+    void aMissingTemporaryFolderIsNamed();
+    void argumentsAreBytesKeptByPosition_data();
+    void argumentsAreBytesKeptByPosition();
+    void outputKeepsOwnerGroupAndMode();
+    void messagesStreamAsInputArrives();
+    void invalidUtf8FoundLateComesAfterWhatWasWritten();
 
 private:
     QTemporaryDir m_dir;
@@ -357,6 +385,11 @@ void CommandLineTest::failuresNameTheFileAndTheReason_data()
                                               << 0 << 2 << u"^murmelot: .*file.* murmelot --help.$"_qs;
     QTest::newRow("message and file") << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"hi"_qs} << QByteArray()
                                       << QString() << 0 << 2 << u"^murmelot: .*--file.* murmelot --help.$"_qs;
+    QTest::newRow("empty input name") << QStringList{u"encode"_qs, u"--file"_qs, QString()} << QByteArray() << QString()
+                                      << 0 << 2 << u"^murmelot: .*--file.* murmelot --help.$"_qs;
+    QTest::newRow("empty output name") << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"-o"_qs, QString()}
+                                       << QByteArray() << QString() << 0 << 2
+                                       << u"^murmelot: .*--output.* murmelot --help.$"_qs;
     QTest::newRow("output without file") << QStringList{u"encode"_qs, u"-o"_qs, u"out.txt"_qs, u"hi"_qs} << QByteArray()
                                          << QString() << 0 << 2 << u"^murmelot: .*--file.* murmelot --help.$"_qs;
 }
@@ -387,17 +420,226 @@ void CommandLineTest::failuresNameTheFileAndTheReason()
 void CommandLineTest::windowsWithoutADisplayEndClearly_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("no arguments") << QStringList();
-    QTest::newRow("a file to open") << QStringList{QStringLiteral(MURMELOT_MANUAL_PAGE)};
+    QTest::addColumn<QStringList>("environment");
+    QTest::newRow("no arguments") << QStringList() << QStringList();
+    QTest::newRow("a file to open") << QStringList{QStringLiteral(MURMELOT_MANUAL_PAGE)} << QStringList();
+    // No X server listens on so high a display number.
+    QTest::newRow("a display that cannot be reached")
+        << QStringList{QStringLiteral(MURMELOT_MANUAL_PAGE)} << QStringList{u"DISPLAY=:240"_qs};
 }
 
 void CommandLineTest::windowsWithoutADisplayEndClearly()
 {
     QFETCH(QStringList, arguments);
-    const Run r = run(arguments);
+    QFETCH(QStringList, environment);
+    const Run r = run({arguments, {}, {}, RLIM_INFINITY, {}, environment});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out, QByteArray());
     QVERIFY2(isOneLine(r.err) && r.err.contains("display"), r.err.constData());
+}
+
+void CommandLineTest::closedStandardStreamsAreFailures_data()
+{
+    QTest::addColumn<int>("closedStream");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("error"); // all of standard error
+
+    const QByteArray noOutput = "murmelot: standard output: Bad file descriptor\n";
+    const QByteArray noInput = "murmelot: standard input: Bad file descriptor\n";
+    QTest::newRow("message, no standard output") << 1 << QStringList{u"encode"_qs, u"abcdefg"_qs} << 1 << noOutput;
+    QTest::newRow("file, no standard output")
+        << 1 << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs} << 1 << noOutput;
+    QTest::newRow("help, no standard output") << 1 << QStringList{u"--help"_qs} << 1 << noOutput;
+    QTest::newRow("message, no standard input") << 0 << QStringList{u"encode"_qs} << 1 << noInput;
+    QTest::newRow("file, no standard input") << 0 << QStringList{u"decode"_qs, u"-f"_qs, u"-"_qs} << 1 << noInput;
+    QTest::newRow("file to a file, no standard error")
+        << 2 << QStringList{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"-o"_qs, u"out.txt"_qs} << 0 << QByteArray();
+    QTest::newRow("failure, no standard error")
+        << 2 << QStringList{u"encode"_qs, u"-f"_qs, u"missing.txt"_qs, u"-o"_qs, u"out.txt"_qs} << 1 << QByteArray();
+}
+
+void CommandLineTest::closedStandardStreamsAreFailures()
+{
+    QFETCH(int, closedStream);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, error);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"in.txt"_qs), "Quay\r\n");
+    Invocation invocation{arguments, "Zoo\n", dir.path()};
+    invocation.closedStream = closedStream;
+    const Run r = run(invocation);
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.err, error);
+    // Nothing the program opened took the place of the closed stream.
+    if (arguments.contains(u"out.txt"_qs) && exitCode == 0)
+        QCOMPARE(readFile(dir.filePath(u"out.txt"_qs)), savedByTheWindow("Quay\r\n", TextCodec::encodeText));
+    QCOMPARE(entries(dir.path()).filter(u"out"_qs).size(), exitCode == 0 && arguments.contains(u"out.txt"_qs) ? 1 : 0);
+}
+
+void CommandLineTest::outputToAnOpenDescriptorWritesThere_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::newRow("-") << u"-"_qs;
+    QTest::newRow("/dev/stdout") << u"/dev/stdout"_qs;
+    QTest::newRow("/dev/fd/1") << u"/dev/fd/1"_qs;
+    QTest::newRow("/proc/self/fd/1") << u"/proc/self/fd/1"_qs;
+}
+
+void CommandLineTest::outputToAnOpenDescriptorWritesThere()
+{
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"in.txt"_qs), "Quay\r\n");
+    const QString log = dir.filePath(u"log"_qs);
+    writeFile(log, "kept\n");
+    Invocation invocation{{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"-o"_qs, output}, {}, dir.path()};
+    invocation.outputFile = log;
+    invocation.appendOutput = true;
+    const Run r = run(invocation);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(readFile(log), "kept\n" + savedByTheWindow("Quay\r\n", TextCodec::encodeText));
+    QCOMPARE(entries(dir.path()), (QStringList{u"in.txt"_qs, u"log"_qs}));
+}
+
+void CommandLineTest::standardInputLeavesNoCopyBehind()
+{
+    // Input that has not ended when the program is stopped.
+    QTemporaryDir dir;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TMPDIR"_qs, dir.path());
+    process.setProcessEnvironment(environment);
+    process.start(kProgram, {u"encode"_qs, u"-f"_qs, u"-"_qs});
+    QVERIFY(process.waitForStarted());
+    process.write(QByteArray(1 << 20, 'a'));
+    QVERIFY(process.waitForBytesWritten());
+    QTest::qWait(300);
+    process.terminate();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(entries(dir.path()), QStringList());
+}
+
+void CommandLineTest::aFullTemporaryFolderIsNamed()
+{
+    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    Invocation invocation{{u"encode"_qs, u"-f"_qs, u"-"_qs}, QByteArray(300000, 'a'), dir.path(), 100000};
+    invocation.environment = QStringList{u"TMPDIR="_qs + temporary.path()};
+    const Run r = run(invocation);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, "murmelot: " + temporary.path().toUtf8() + ": File too large\n");
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(entries(temporary.path()), QStringList());
+}
+
+void CommandLineTest::aMissingTemporaryFolderIsNamed()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(u"gone"_qs);
+    Invocation invocation{{u"encode"_qs, u"-f"_qs, u"-"_qs}, QByteArray("Quay\n"), dir.path()};
+    invocation.environment = QStringList{u"TMPDIR="_qs + missing};
+    const Run r = run(invocation);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, "murmelot: " + missing.toUtf8() + ": No such file or directory\n");
+}
+
+void CommandLineTest::argumentsAreBytesKeptByPosition_data()
+{
+    QTest::addColumn<QString>("shell"); // run in a folder holding in.txt
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("error"); // a pattern for standard error
+
+    const QString notUtf8 = u"^murmelot: the message is not valid UTF-8 text\n$"_qs;
+    QTest::newRow("invalid word first") << uR"sh("$0" encode "$(printf '\377')" "$(printf '\357\277\275')")sh"_qs << 1
+                                        << QByteArray() << notUtf8;
+    QTest::newRow("invalid word last") << uR"sh("$0" encode "$(printf '\357\277\275')" "$(printf '\377')")sh"_qs << 1
+                                       << QByteArray() << notUtf8;
+    const QByteArray saved = savedByTheWindow("Quay\r\n", TextCodec::encodeText);
+    QTest::newRow("file names are bytes")
+        << uR"sh(cp in.txt "$(printf 'caf\351.txt')" && "$0" encode -f "$(printf 'caf\351.txt')" -o "$(printf 'out\351.txt')" && cat "$(printf 'out\351.txt')"; status=$?; rm -f caf* out*; exit $status)sh"_qs
+        << 0 << saved << u"^$"_qs;
+    QTest::newRow("a missing name not UTF-8, shown readably")
+        << uR"sh("$0" encode -f "$(printf 'nix\351.txt')")sh"_qs << 1 << QByteArray()
+        << uR"(^murmelot: nix\\xE9\.txt: No such file or directory\n$)"_qs;
+}
+
+void CommandLineTest::argumentsAreBytesKeptByPosition()
+{
+    QFETCH(QString, shell);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"in.txt"_qs), "Quay\r\n");
+    Invocation invocation{{}, {}, dir.path()};
+    invocation.shell = shell;
+    const Run r = run(invocation);
+    QVERIFY2(QRegularExpression(error).match(QString::fromUtf8(r.err)).hasMatch(), r.err.constData());
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.out, out);
+}
+
+void CommandLineTest::outputKeepsOwnerGroupAndMode()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"in.txt"_qs), "Quay\r\n");
+    const QByteArray out = QFile::encodeName(dir.filePath(u"out.txt"_qs));
+    writeFile(dir.filePath(u"out.txt"_qs), "old\r\n");
+    QCOMPARE(::chmod(out.constData(), 0640), 0);
+    // Only root may give a file away.
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(out.constData(), 4321, 4322), 0);
+    const Run r = run({{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"-o"_qs, u"out.txt"_qs}, {}, dir.path()});
+    QCOMPARE(r.exitCode, 0);
+    struct stat status = {};
+    QCOMPARE(::stat(out.constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, 0640u);
+    if (!root)
+        QSKIP("owner and group can only be checked as root");
+    QCOMPARE(status.st_uid, 4321u);
+    QCOMPARE(status.st_gid, 4322u);
+}
+
+void CommandLineTest::messagesStreamAsInputArrives()
+{
+    // Input that has not ended: its encoding must already be coming out.
+    QProcess process;
+    process.start(kProgram, {u"encode"_qs});
+    QVERIFY(process.waitForStarted());
+    QByteArray lines;
+    while (lines.size() < (4 << 20))
+        lines += "Meet me at NOON by the old mill\n";
+    process.write(lines);
+    QByteArray out;
+    while (out.size() < 1000 && process.waitForReadyRead(20000))
+        out += process.readAllStandardOutput();
+    QVERIFY2(out.size() >= 1000, "nothing came out before the input ended");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    out += process.readAllStandardOutput();
+    QCOMPARE(process.exitCode(), 0);
+    const QString whole = QString::fromUtf8(lines.chopped(1)).replace(u"\n"_qs, u"\r\n"_qs);
+    QCOMPARE(out, printed(MessageCodec::encodeMessage(whole)));
+}
+
+void CommandLineTest::invalidUtf8FoundLateComesAfterWhatWasWritten()
+{
+    QByteArray good;
+    while (good.size() < (3 << 20))
+        good += "Quay Zoo Jinx\n";
+    const Run r = run({u"encode"_qs}, good + "caf\xE9\n");
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QByteArray("murmelot: the message is not valid UTF-8 text\n"));
+    // All that came before the invalid byte is written, as iconv does, without a line break of
+    // its own.
+    const QString before = QString::fromUtf8(good + "caf").replace(u"\n"_qs, u"\r\n"_qs);
+    QCOMPARE(r.out, printed(MessageCodec::encodeMessage(before)).chopped(1));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -1,5 +1,8 @@
 #include "textfile/textfile.h"
 
+#include "textfile/fileaccess.h"
+#include "textfile/textstream.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -40,10 +44,33 @@ void PrintTo(const QString &text, std::ostream *os)
     *os << " ]";
 }
 
+namespace TextFile {
+
+void PrintTo(const FileError &error, std::ostream *os)
+{
+    *os << "{step " << int(error.step) << ", " << qPrintable(error.fileName) << ", reason " << int(error.reason) << ", "
+        << qPrintable(qt_error_string(error.systemError)) << '}';
+}
+
+} // namespace TextFile
+
 namespace {
 
 using namespace Qt::StringLiterals;
 using TextFile::Encoding;
+using TextFile::FileError;
+using Reason = FileError::Reason;
+using Step = FileError::Step;
+
+// An error, or none, as bytes a child process can hand back.
+QByteArray described(const std::optional<FileError> &error)
+{
+    if (!error)
+        return "none";
+    std::ostringstream text;
+    TextFile::PrintTo(*error, &text);
+    return QByteArray::fromStdString(text.str());
+}
 
 // What loading a text gives: each lone CR becomes CR LF and the last line gets a CR LF if it has
 // none. For a file read as UTF-8 or Windows-1252 this holds for its bytes, for UTF-16 and UTF-32
@@ -214,8 +241,8 @@ TEST_F(TextFileOnDisk, LoadingAndSavingChangesOnlyTheLineEnds)
         SCOPED_TRACE(name);
         write(path("in.txt"), bytes);
         const TextFile::LoadResult loaded = TextFile::load(path("in.txt"));
-        ASSERT_EQ(loaded.error, QString());
-        ASSERT_EQ(TextFile::save(path("out.txt"), loaded.content.text, loaded.content.encoding), QString());
+        ASSERT_EQ(loaded.error, std::nullopt);
+        ASSERT_EQ(TextFile::save(path("out.txt"), loaded.content.text, loaded.content.encoding), std::nullopt);
         EXPECT_EQ(read(path("out.txt")), afterLoadAndSave(bytes));
     }
 }
@@ -438,10 +465,10 @@ TEST_F(TextFileOnDisk, Utf16AndUtf32FilesLoadAsTextAndSaveBackInTheirEncoding)
         SCOPED_TRACE(int(encoding));
         write(path("in.txt"), withMark(text, encoding));
         const TextFile::LoadResult result = TextFile::load(path("in.txt"));
-        ASSERT_EQ(result.error, QString());
+        ASSERT_EQ(result.error, std::nullopt);
         EXPECT_EQ(result.content.encoding, encoding);
         EXPECT_EQ(result.content.text, loaded);
-        ASSERT_EQ(TextFile::save(path("out.txt"), result.content.text, result.content.encoding), QString());
+        ASSERT_EQ(TextFile::save(path("out.txt"), result.content.text, result.content.encoding), std::nullopt);
         EXPECT_EQ(read(path("out.txt")), withMark(loaded + u"\r\n"_qs, encoding));
     }
 }
@@ -462,28 +489,25 @@ TEST_F(TextFileOnDisk, LoadTakesOnlyRegularFilesAndNeverWaits)
     const struct
     {
         QString fileName;
-        const char *failure;
-        const char *reason;
+        FileError error;
     } cases[] = {
-        {path("missing.txt"), "opened", "No such file or directory"},
-        {path("folder.txt"), "opened", "It is a folder, not a file."},
-        {path("pipe.txt"), "opened", "It is a named pipe (FIFO), not a regular file."},
-        {path("busy pipe.txt"), "opened", "It is a named pipe (FIFO), not a regular file."},
-        {path("link to pipe.txt"), "opened", "It is a named pipe (FIFO), not a regular file."},
-        {path("socket.txt"), "opened", "It is a socket, not a regular file."},
-        {u"/dev/null"_qs, "opened", "It is a character device, not a regular file."},
-        {path("unreadable.txt"), "read", "Input/output error"},
+        {path("missing.txt"), {Step::Open, path("missing.txt"), Reason::System, ENOENT}},
+        {path("folder.txt"), {Step::Open, path("folder.txt"), Reason::Folder}},
+        {path("pipe.txt"), {Step::Open, path("pipe.txt"), Reason::NamedPipe}},
+        {path("busy pipe.txt"), {Step::Open, path("busy pipe.txt"), Reason::NamedPipe}},
+        {path("link to pipe.txt"), {Step::Open, path("link to pipe.txt"), Reason::NamedPipe}},
+        {path("socket.txt"), {Step::Open, path("socket.txt"), Reason::Socket}},
+        {u"/dev/null"_qs, {Step::Open, u"/dev/null"_qs, Reason::CharacterDevice}},
+        {path("unreadable.txt"), {Step::Read, path("unreadable.txt"), Reason::System, EIO}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(qPrintable(c.fileName));
         const std::optional<QByteArray> error = runInChild([&] {
             const TextFile::LoadResult loaded = TextFile::load(c.fileName);
-            return loaded.error.toUtf8() + (loaded.content.text.isEmpty() ? "" : " (and a text)");
+            return described(loaded.error) + (loaded.content.text.isEmpty() ? "" : " (and a text)");
         });
         ASSERT_TRUE(error.has_value()) << "Load did not come back";
-        EXPECT_EQ(QString::fromUtf8(*error),
-                  u"The file %1 could not be %2.\n%3"_qs.arg(
-                      QDir::toNativeSeparators(c.fileName), QLatin1StringView(c.failure), QLatin1StringView(c.reason)));
+        EXPECT_EQ(*error, described(c.error));
     }
     ::close(writer);
 }
@@ -492,7 +516,7 @@ TEST_F(TextFileOnDisk, SaveNeverReplacesWhatIsNotARegularFile)
 {
     // Only checked, never saved to: a fault would replace the machine's device.
     EXPECT_EQ(TextFile::saveRefusal(u"/dev/null"_qs),
-              u"The file /dev/null could not be saved.\nIt is a character device, not a regular file."_qs);
+              (FileError{Step::Write, u"/dev/null"_qs, Reason::CharacterDevice}));
 
     ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(path("pipe.txt"), path("link to pipe.txt")));
@@ -501,25 +525,24 @@ TEST_F(TextFileOnDisk, SaveNeverReplacesWhatIsNotARegularFile)
     const struct
     {
         QString fileName;
-        const char *reason;
+        Reason reason;
     } cases[] = {
-        {path("pipe.txt"), "It is a named pipe (FIFO), not a regular file."},
-        {path("link to pipe.txt"), "It is a named pipe (FIFO), not a regular file."},
-        {path("folder.txt"), "It is a folder, not a file."},
-        {path("socket.txt"), "It is a socket, not a regular file."},
+        {path("pipe.txt"), Reason::NamedPipe},
+        {path("link to pipe.txt"), Reason::NamedPipe},
+        {path("folder.txt"), Reason::Folder},
+        {path("socket.txt"), Reason::Socket},
     };
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const auto &c : cases) {
         SCOPED_TRACE(qPrintable(c.fileName));
-        const QString expected = u"The file %1 could not be saved.\n%2"_qs.arg(QDir::toNativeSeparators(c.fileName),
-                                                                               QLatin1StringView(c.reason));
+        const FileError expected{Step::Write, c.fileName, c.reason};
         EXPECT_EQ(TextFile::saveRefusal(c.fileName), expected);
         EXPECT_EQ(TextFile::save(c.fileName, u"text"_qs, Encoding::Utf8), expected);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
     EXPECT_EQ(QFileInfo(path("pipe.txt")).isFile(), false);
     EXPECT_EQ(QFileInfo(path("link to pipe.txt")).symLinkTarget(), path("pipe.txt"));
-    EXPECT_EQ(TextFile::saveRefusal(path("missing.txt")), QString());
+    EXPECT_EQ(TextFile::saveRefusal(path("missing.txt")), std::nullopt);
 }
 
 TEST_F(TextFileOnDisk, SaveKeepsModeOwnerAndSymbolicLinkButNotAHardLink)
@@ -535,7 +558,7 @@ TEST_F(TextFileOnDisk, SaveKeepsModeOwnerAndSymbolicLinkButNotAHardLink)
     ASSERT_TRUE(QFile::link(u"target.txt"_qs, path("link.txt")));
     ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(path("hard.txt")).constData()), 0);
 
-    ASSERT_EQ(TextFile::save(path("link.txt"), u"new"_qs, Encoding::Utf8), QString());
+    ASSERT_EQ(TextFile::save(path("link.txt"), u"new"_qs, Encoding::Utf8), std::nullopt);
 
     EXPECT_EQ(QFileInfo(path("link.txt")).symLinkTarget(), target);
     EXPECT_EQ(read(target), "new\r\n");
@@ -563,21 +586,19 @@ TEST_F(TextFileOnDisk, FilesAboveTheSizeLimitAreTooLarge)
     file.close();
 
     const TextFile::LoadResult atLimit = TextFile::load(fileName);
-    EXPECT_EQ(atLimit.error, QString());
+    EXPECT_EQ(atLimit.error, std::nullopt);
     EXPECT_EQ(atLimit.content.text.size(), TextFile::kSizeLimit + 2);
 
     ASSERT_TRUE(file.resize(TextFile::kSizeLimit + 1));
     const TextFile::LoadResult aboveLimit = TextFile::load(fileName);
-    EXPECT_EQ(aboveLimit.error,
-              u"The specified file is too large.\n%1 is larger than 64 MiB, the most that can be loaded."_qs.arg(
-                  QDir::toNativeSeparators(fileName)));
+    EXPECT_EQ(aboveLimit.error, (FileError{Step::Read, fileName, Reason::TooLarge}));
     EXPECT_TRUE(aboveLimit.content.text.isEmpty());
 }
 
 TEST_F(TextFileOnDisk, SaveReplacesAnExistingFile)
 {
     write(path("old.txt"), "old text that is longer than the new one\r\n");
-    EXPECT_EQ(TextFile::save(path("old.txt"), u"new"_qs, Encoding::Utf8), QString());
+    EXPECT_EQ(TextFile::save(path("old.txt"), u"new"_qs, Encoding::Utf8), std::nullopt);
     EXPECT_EQ(read(path("old.txt")), "new\r\n");
 }
 
@@ -592,12 +613,12 @@ TEST_F(TextFileOnDisk, FailedSaveLeavesTheOldFileAndTellsWhy)
         QString fileName;
         QString text;
         rlim_t fileSizeLimit; // a small limit stands in for a full disk
-        const char *reason;
+        Reason reason;
+        int systemError;
     } cases[] = {
-        {"folder missing", path("no/such/folder.txt"), u"text"_qs, RLIM_INFINITY, "No such file or directory"},
-        {"disk full", path("kept.txt"), longText, 64 * 1024, "File too large"},
-        {"unpaired surrogate", path("kept.txt"), u"a\xD800"_qs, RLIM_INFINITY,
-         "The text holds a character that cannot be written to a file."},
+        {"folder missing", path("no/such/folder.txt"), u"text"_qs, RLIM_INFINITY, Reason::System, ENOENT},
+        {"disk full", path("kept.txt"), longText, 64 * 1024, Reason::System, EFBIG},
+        {"unpaired surrogate", path("kept.txt"), u"a\xD800"_qs, RLIM_INFINITY, Reason::Unrepresentable, 0},
     };
     // Writing past the limit would otherwise end the process with SIGXFSZ.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -608,12 +629,10 @@ TEST_F(TextFileOnDisk, FailedSaveLeavesTheOldFileAndTellsWhy)
         rlimit limit = oldLimit;
         limit.rlim_cur = c.fileSizeLimit;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-        const QString error = TextFile::save(c.fileName, c.text, Encoding::Utf8);
+        const std::optional<FileError> error = TextFile::save(c.fileName, c.text, Encoding::Utf8);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
 
-        EXPECT_EQ(error,
-                  u"The file %1 could not be saved.\n%2"_qs.arg(QDir::toNativeSeparators(c.fileName),
-                                                                QLatin1StringView(c.reason)));
+        EXPECT_EQ(error, (FileError{Step::Write, c.fileName, c.reason, c.systemError}));
         EXPECT_EQ(read(path("kept.txt")), "kept\r\n");
         // No half-written temporary file is left behind.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"kept.txt"_qs});
@@ -636,16 +655,14 @@ TEST_F(TextFileOnDisk, AFullDiskIsToldAsSuch)
         if (!file.open(QIODevice::WriteOnly) || file.write("kept\r\n") != 6)
             return "cannot write";
         file.close();
-        const QString error = TextFile::save(kept, QString(1 << 20, u'x'), Encoding::Utf8);
+        const std::optional<FileError> error = TextFile::save(kept, QString(1 << 20, u'x'), Encoding::Utf8);
         file.open(QIODevice::ReadOnly);
-        return error.toUtf8() + '|' + file.readAll() + '|' + QDir(small).entryList(QDir::Files).join(u' ').toUtf8();
+        return described(error) + '|' + file.readAll() + '|' + QDir(small).entryList(QDir::Files).join(u' ').toUtf8();
     });
     ASSERT_TRUE(result.has_value());
     if (*result == "cannot mount")
         GTEST_SKIP() << "no file system can be mounted here";
-    const QString error =
-        u"The file %1 could not be saved.\nNo space left on device"_qs.arg(QDir::toNativeSeparators(kept));
-    EXPECT_EQ(QString::fromUtf8(*result), error + u"|kept\r\n|kept.txt"_qs);
+    EXPECT_EQ(*result, described(FileError{Step::Write, kept, Reason::System, ENOSPC}) + "|kept\r\n|kept.txt");
 }
 
 } // namespace

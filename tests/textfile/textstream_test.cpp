@@ -3,14 +3,18 @@
 
 #include "cipher/textcodec.h"
 #include "textfile/textfile.h"
+#include "textfile/textstream.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -23,7 +27,7 @@ void PrintTo(const QByteArray &bytes, std::ostream *os)
 
 namespace {
 
-using Failure = TextFile::StreamResult::Failure;
+using TextFile::FileError;
 using Codec = QString (*)(const QString &);
 
 const struct
@@ -67,9 +71,12 @@ QByteArray savedByTheWindow(const QByteArray &file, Codec codec)
     return TextFile::toBytes(codec(content.text), content.encoding).value();
 }
 
+const QString kIn = QStringLiteral("in.txt");
+const QString kOut = QStringLiteral("out.txt");
+
 struct Streamed
 {
-    TextFile::StreamResult result;
+    std::optional<FileError> error;
     QByteArray bytes;
 };
 
@@ -78,7 +85,8 @@ Streamed streamed(QIODevice &in, Codec codec, qsizetype chunk)
     Streamed s;
     QBuffer out(&s.bytes);
     out.open(QIODevice::WriteOnly);
-    s.result = TextFile::transformFile(in, out, {codec, TextCodec::kCycleLength}, chunk);
+    s.error = TextFile::transformFile({in, kIn}, {out, kOut}, {codec, TextCodec::kCycleLength},
+                                      TextFile::Output::Stream, chunk);
     return s;
 }
 
@@ -95,7 +103,7 @@ void expectSameAsWindow(const QByteArray &file)
         const QByteArray expected = savedByTheWindow(file, codec);
         for (const qsizetype chunk : kChunks) {
             const Streamed s = streamed(file, codec, chunk);
-            ASSERT_EQ(s.result.failure, Failure::None) << name << ", chunks of " << chunk;
+            ASSERT_EQ(s.error, std::nullopt) << name << ", chunks of " << chunk;
             ASSERT_EQ(s.bytes, expected) << name << ", chunks of " << chunk << ", file " << file.toHex(' ').constData();
         }
     }
@@ -199,8 +207,27 @@ TEST(TextStream, ALargeFileGivesTheBytesTheWindowSaves)
         file += pieces[random.bounded(int(std::size(pieces)))];
     for (const auto &[name, codec] : kCodecs) {
         const Streamed s = streamed(file, codec, TextFile::kStreamChunk);
-        ASSERT_EQ(s.result.failure, Failure::None) << name;
+        ASSERT_EQ(s.error, std::nullopt) << name;
         EXPECT_TRUE(s.bytes == savedByTheWindow(file, codec)) << name;
+    }
+}
+
+TEST(TextStream, ANewFileIsWrittenAgainWhenWindows1252CannotHoldTheResult)
+{
+    // Decoding upper-cases the micro sign to a Greek capital, which Windows-1252 lacks: what was
+    // written in Windows-1252 is replaced by UTF-8.
+    const QByteArray fits("Caf\xE9 \x80\r\n");
+    for (const QByteArray &file : {fits + QByteArray(3 * 64, 'x') + "\xB5m\r\n", fits}) {
+        QByteArray bytes = file;
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        QTemporaryFile out;
+        ASSERT_TRUE(out.open());
+        ASSERT_EQ(TextFile::transformFile({in, kIn}, {out, kOut}, {TextCodec::decodeText, TextCodec::kCycleLength},
+                                          TextFile::Output::NewFile, 64),
+                  std::nullopt);
+        ASSERT_TRUE(out.seek(0));
+        EXPECT_EQ(out.readAll(), savedByTheWindow(file, TextCodec::decodeText));
     }
 }
 
@@ -212,7 +239,7 @@ TEST(TextStream, ReadsFromWhereTheInputStands)
     in.open(QIODevice::ReadOnly);
     ASSERT_TRUE(in.seek(8));
     const Streamed s = streamed(in, TextCodec::encodeText, 3);
-    ASSERT_EQ(s.result.failure, Failure::None);
+    ASSERT_EQ(s.error, std::nullopt);
     EXPECT_EQ(s.bytes, savedByTheWindow("Quay\r\nZoo", TextCodec::encodeText));
 }
 
@@ -240,7 +267,8 @@ protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
         if (m_failAt >= 0 && pos() >= m_failAt) {
-            setErrorString(QStringLiteral("Input/output error"));
+            // As a device on a file leaves it.
+            errno = EIO;
             return -1;
         }
         const QByteArray &bytes = m_passes[m_pass];
@@ -261,14 +289,14 @@ TEST(TextStream, FailuresSayWhereAndWhy)
     {
         ScriptedFile in({"Quay\r\nZoo\r\n"}, 4);
         const Streamed s = streamed(in, TextCodec::encodeText, 3);
-        EXPECT_EQ(s.result.failure, Failure::Read);
-        EXPECT_EQ(s.result.reason, QStringLiteral("Input/output error"));
+        EXPECT_EQ(s.error, (FileError{FileError::Step::Read, kIn, FileError::Reason::System, EIO}));
         EXPECT_TRUE(s.bytes.isEmpty()) << "nothing is written before the whole file was read once";
     }
     {
         // Valid UTF-8 when its encoding was learnt, no longer when it is read again.
         ScriptedFile in({"Caf\xC3\xA9\r\n", "Caf\xC3\x00\r\n"});
-        EXPECT_EQ(streamed(in, TextCodec::encodeText, 64).result.failure, Failure::Changed);
+        EXPECT_EQ(streamed(in, TextCodec::encodeText, 64).error,
+                  (FileError{FileError::Step::Read, kIn, FileError::Reason::Changed}));
     }
     {
         QByteArray file("Quay\r\n");
@@ -276,10 +304,8 @@ TEST(TextStream, FailuresSayWhereAndWhy)
         in.open(QIODevice::ReadOnly);
         QFile full(QStringLiteral("/dev/full"));
         ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const TextFile::StreamResult result =
-            TextFile::transformFile(in, full, {TextCodec::encodeText, TextCodec::kCycleLength});
-        EXPECT_EQ(result.failure, Failure::Write);
-        EXPECT_EQ(result.reason, QStringLiteral("No space left on device"));
+        EXPECT_EQ(TextFile::transformFile({in, kIn}, {full, kOut}, {TextCodec::encodeText, TextCodec::kCycleLength}),
+                  (FileError{FileError::Step::Write, kOut, FileError::Reason::System, ENOSPC}));
     }
 }
 

@@ -1,7 +1,9 @@
 #include "ui/textfile/form3.h"
 
 #include "cipher/textcodec.h"
+#include "textfile/fileaccess.h"
 #include "ui/captions.h"
+#include "ui/textfile/filemessages.h"
 #include "ui/toolkit/commandbutton.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/dialogs.h"
@@ -154,7 +156,7 @@ void Form3::loadFiles(const QStringList &fileNames)
     if (fileNames.size() > 1) {
         QStringList others;
         for (const QString &fileName : fileNames.sliced(1))
-            others += TextFile::displayName(fileName);
+            others += FileMessages::displayName(fileName);
         Dialogs::showNotice(
             this, tr("Only one file can be loaded at a time. These were not loaded:\n%1").arg(others.join(u'\n')));
     }
@@ -191,11 +193,11 @@ void Form3::loadFile(const QString &fileName)
     TextFile::LoadResult loaded;
     whileBusy([&] {
         loaded = TextFile::load(fileName);
-        if (loaded.error.isEmpty())
+        if (!loaded.error)
             txtFile->setText(loaded.content.text);
     });
-    if (!loaded.error.isEmpty()) {
-        Dialogs::showFailure(this, loaded.error);
+    if (loaded.error) {
+        Dialogs::showFailure(this, FileMessages::text(*loaded.error));
         return;
     }
     m_encoding = loaded.content.encoding;
@@ -213,20 +215,20 @@ void Form3::save()
         return;
     const QString fileName = QDir(folder).absoluteFilePath(answer);
     // A folder, device, pipe or socket is never replaced, so there is nothing to ask.
-    if (const QString refusal = TextFile::saveRefusal(fileName); !refusal.isEmpty()) {
-        Dialogs::showFailure(this, refusal);
+    if (const std::optional<TextFile::FileError> refusal = TextFile::saveRefusal(fileName)) {
+        Dialogs::showFailure(this, FileMessages::text(*refusal));
         return;
     }
     const QString replaceQuestion =
-        tr("The file %1 already exists.\nDo you want to replace it?").arg(TextFile::displayName(fileName));
+        tr("The file %1 already exists.\nDo you want to replace it?").arg(FileMessages::displayName(fileName));
     // Any name in use is asked about, a link that leads nowhere included.
     const QFileInfo existing(fileName);
     if ((existing.exists() || existing.isSymLink()) && !Dialogs::askYesNo(this, replaceQuestion))
         return;
-    QString error;
+    std::optional<TextFile::FileError> error;
     whileBusy([&] { error = TextFile::save(fileName, txtFile->text(), m_encoding); });
-    if (!error.isEmpty())
-        Dialogs::showFailure(this, error);
+    if (error)
+        Dialogs::showFailure(this, FileMessages::text(*error));
 }
 
 void Form3::transformText(QString (*codec)(const QString &), const QString &emptyTextMessage)

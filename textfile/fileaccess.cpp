@@ -1,0 +1,277 @@
+#include "textfile/fileaccess.h"
+
+#include "textfile/filename.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <tuple>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace TextFile {
+
+namespace {
+
+using Reason = FileError::Reason;
+using Step = FileError::Step;
+
+FileError systemFailure(Step step, const QString &fileName, int error)
+{
+    return {step, fileName, Reason::System, error};
+}
+
+// What a file of this type is when it is not a regular file.
+std::optional<Reason> notARegularFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return std::nullopt;
+    if (S_ISDIR(mode))
+        return Reason::Folder;
+    if (S_ISFIFO(mode))
+        return Reason::NamedPipe;
+    if (S_ISSOCK(mode))
+        return Reason::Socket;
+    if (S_ISCHR(mode))
+        return Reason::CharacterDevice;
+    if (S_ISBLK(mode))
+        return Reason::BlockDevice;
+    return Reason::OtherType;
+}
+
+// The status of what a name leads to through any symbolic links; nothing when there is none.
+std::optional<struct stat> statusOf(const QByteArray &name)
+{
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+// The file a name leads to through its symbolic links, even one not created yet.
+QByteArray followLinks(QByteArray name)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(name.constData(), target, sizeof target);
+        if (n <= 0 || size_t(n) == sizeof target)
+            return name;
+        const QByteArray link(target, n);
+        const qsizetype slash = name.lastIndexOf('/');
+        name = link.startsWith('/') || slash < 0 ? link : name.first(slash + 1) + link;
+    }
+    return name;
+}
+
+// The mode a new file gets: what the user's file-creation mask leaves of read and write for all.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+Descriptor::Descriptor(Descriptor &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+{
+}
+
+Descriptor &Descriptor::operator=(Descriptor &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+Descriptor::~Descriptor()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+OpenedFile openForReading(const QString &fileName, Accept accept)
+{
+    const QByteArray name = toSystemBytes(fileName);
+    // Opened without waiting, since a named pipe would wait for a writer; the type is checked on
+    // what was opened, so a name swapped after any earlier look cannot make it wait either.
+    const int nonBlocking = accept == Accept::RegularFiles ? O_NONBLOCK : 0;
+    Descriptor fd(::open(name.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC | nonBlocking));
+    if (!fd.isOpen()) {
+        // A socket cannot be opened at all: say what it is rather than the system's bare reason.
+        const int error = errno;
+        if (const std::optional<struct stat> status = statusOf(name); status && accept == Accept::RegularFiles) {
+            if (const std::optional<Reason> kind = notARegularFile(status->st_mode))
+                return {{}, FileError{Step::Open, fileName, *kind}};
+        }
+        return {{}, systemFailure(Step::Open, fileName, error)};
+    }
+    struct stat status = {};
+    if (::fstat(fd.get(), &status) != 0)
+        return {{}, systemFailure(Step::Open, fileName, errno)};
+    if (accept == Accept::RegularFiles) {
+        if (const std::optional<Reason> kind = notARegularFile(status.st_mode))
+            return {{}, FileError{Step::Open, fileName, *kind}};
+    }
+    return {std::move(fd), std::nullopt};
+}
+
+qsizetype readSome(int fd, char *to, qsizetype size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, to, size_t(std::min(size, qsizetype(1) << 30)));
+        if (n >= 0)
+            return n;
+        if (errno != EINTR)
+            return -errno;
+    }
+}
+
+int writeAll(int fd, QByteArrayView bytes)
+{
+    const char *at = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, size_t(std::min(left, qsizetype(1) << 30)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        at += n;
+        left -= n;
+    }
+    return 0;
+}
+
+std::optional<FileError> saveRefusal(const QString &fileName)
+{
+    if (const std::optional<struct stat> status = statusOf(toSystemBytes(fileName))) {
+        if (const std::optional<Reason> kind = notARegularFile(status->st_mode))
+            return FileError{Step::Write, fileName, *kind};
+    }
+    return std::nullopt;
+}
+
+FileWriter::FileWriter(QString fileName)
+    : m_fileName(std::move(fileName))
+{
+}
+
+FileWriter::~FileWriter()
+{
+    discard();
+}
+
+FileError FileWriter::writeFailure(int systemError) const
+{
+    return systemFailure(Step::Write, m_fileName, systemError);
+}
+
+void FileWriter::discard()
+{
+    m_fd = Descriptor();
+    if (!m_temporary.isEmpty())
+        ::unlink(std::exchange(m_temporary, {}).constData());
+}
+
+std::optional<FileError> FileWriter::open(Accept accept)
+{
+    m_target = followLinks(toSystemBytes(m_fileName));
+    const std::optional<struct stat> old = statusOf(m_target);
+    if (old) {
+        if (const std::optional<Reason> kind = notARegularFile(old->st_mode)) {
+            if (accept == Accept::RegularFiles || *kind == Reason::Folder)
+                return FileError{Step::Write, m_fileName, *kind};
+            // A device or pipe cannot be replaced: it takes the bytes as they come.
+            m_fd = Descriptor(::open(m_target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+            if (!m_fd.isOpen())
+                return writeFailure(errno);
+            return std::nullopt;
+        }
+    }
+    QByteArray pattern = m_target + ".XXXXXX";
+    m_fd = Descriptor(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!m_fd.isOpen())
+        return writeFailure(errno);
+    m_temporary = pattern;
+    // The new file takes the old one's mode, owner and group, or its group alone, as far as the
+    // system permits; otherwise it belongs to whoever saves it.
+    if (old) {
+        if (::fchown(m_fd.get(), old->st_uid, old->st_gid) != 0)
+            std::ignore = ::fchown(m_fd.get(), uid_t(-1), old->st_gid);
+    }
+    if (::fchmod(m_fd.get(), old ? old->st_mode & 07777 : newFileMode()) != 0) {
+        const int error = errno;
+        discard();
+        return writeFailure(error);
+    }
+    return std::nullopt;
+}
+
+std::optional<FileError> FileWriter::write(QByteArrayView bytes)
+{
+    if (const int error = writeAll(m_fd.get(), bytes)) {
+        discard();
+        return writeFailure(error);
+    }
+    return std::nullopt;
+}
+
+std::optional<FileError> FileWriter::commit()
+{
+    if (m_temporary.isEmpty()) { // a device or pipe
+        m_fd = Descriptor();
+        return std::nullopt;
+    }
+    const int fd = m_fd.release();
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        discard();
+        return writeFailure(error);
+    }
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0) {
+        const int error = errno;
+        discard();
+        return writeFailure(error);
+    }
+    m_temporary.clear();
+    return std::nullopt;
+}
+
+QString scratchFolder()
+{
+    // QDir::tempPath() is empty when the folder does not exist, which a failure must still name.
+    const QString folder = QDir::tempPath();
+    return folder.isEmpty() ? QDir::cleanPath(QFile::decodeName(qgetenv("TMPDIR"))) : folder;
+}
+
+OpenedFile openScratchFile()
+{
+    const QString folder = scratchFolder();
+    const QByteArray name = toSystemBytes(folder);
+    Descriptor fd(::open(name.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (!fd.isOpen() && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        // A file system without unnamed files: the name goes at once.
+        QByteArray pattern = name + "/murmelot-XXXXXX";
+        fd = Descriptor(::mkostemp(pattern.data(), O_CLOEXEC));
+        if (fd.isOpen())
+            ::unlink(pattern.constData());
+    }
+    if (!fd.isOpen())
+        return {{}, systemFailure(Step::Open, folder, errno)};
+    return {std::move(fd), std::nullopt};
+}
+
+} // namespace TextFile

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "textfile/fileerror.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+struct stat;
+
+// Reading and replacing files by name, the one way both front ends do it. Names are passed to the
+// system as bytes through toSystemBytes().
+namespace TextFile {
+
+// An open file descriptor, closed when it goes.
+class Descriptor
+{
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    Descriptor(Descriptor &&other) noexcept;
+    Descriptor &operator=(Descriptor &&other) noexcept;
+    ~Descriptor();
+
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    // Gives the descriptor up to the caller, who closes it.
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd = -1;
+};
+
+struct OpenedFile
+{
+    Descriptor fd;
+    std::optional<FileError> error;
+};
+
+// Which files a name may lead to.
+enum class Accept {
+    RegularFiles, // anything else is refused, and a named pipe never waited for
+    Anything,     // a pipe or device is used as it is (the command line reads and writes them)
+};
+
+// Opens a file to read it.
+OpenedFile openForReading(const QString &fileName, Accept accept);
+
+// Reads at most `size` bytes: the count, 0 at the end, or minus the system's error number.
+qsizetype readSome(int fd, char *to, qsizetype size);
+
+// Writes every byte; gives the system's error number, or 0 when all were written. A write cut
+// short (a disk filling up) is tried again, as only the next attempt learns the reason.
+int writeAll(int fd, QByteArrayView bytes);
+
+// Why nothing may be saved under `fileName`: it leads to a folder, device, named pipe or socket,
+// which a save never replaces. Nothing when it leads to a regular file or to nothing yet.
+std::optional<FileError> saveRefusal(const QString &fileName);
+
+// The one way a file is saved. A regular file, or a name not taken yet, is replaced atomically,
+// through a symbolic link if the name is one, keeping the old file's mode and, where permitted,
+// its owner and group: until commit() the old file is intact, and a writer that goes without
+// committing leaves no file behind.
+class FileWriter
+{
+public:
+    explicit FileWriter(QString fileName);
+    ~FileWriter();
+    FileWriter(const FileWriter &) = delete;
+    FileWriter &operator=(const FileWriter &) = delete;
+
+    // With Accept::Anything, a device or pipe is opened and written to directly.
+    std::optional<FileError> open(Accept accept);
+    std::optional<FileError> write(QByteArrayView bytes);
+    // Syncs the new file to the disk and puts it in the old one's place.
+    std::optional<FileError> commit();
+
+    // Whether a new file takes the old one's place, rather than a device or pipe taking the bytes.
+    bool replaces() const { return !m_temporary.isEmpty(); }
+    // Where the bytes go while open.
+    int handle() const { return m_fd.get(); }
+    // A failure of writes made on handle() directly.
+    FileError writeFailure(int systemError) const;
+
+private:
+    void discard();
+
+    QString m_fileName;
+    QByteArray m_target;    // the file the name leads to, through any symbolic links
+    QByteArray m_temporary; // the new file until it is committed
+    Descriptor m_fd;
+};
+
+// An unnamed file in the temporary folder, for a copy of input that cannot be read twice: it goes
+// with the process however the process ends. A failure names the folder.
+OpenedFile openScratchFile();
+// The folder openScratchFile() uses, as failures name it.
+QString scratchFolder();
+
+} // namespace TextFile

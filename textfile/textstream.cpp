@@ -1,0 +1,261 @@
+#include "textfile/textstream.h"
+
+#include "textfile/linerule.h"
+
+#include <QFileDevice>
+#include <QIODevice>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+namespace TextFile {
+
+namespace {
+
+// `bytes`, or, when some are held over from before, those followed by `bytes`, kept in `joined`.
+QByteArrayView afterHeld(QByteArray &held, QByteArrayView bytes, QByteArray &joined)
+{
+    if (held.isEmpty())
+        return bytes;
+    joined = std::exchange(held, {});
+    joined += bytes;
+    return joined;
+}
+
+} // namespace
+
+Encoding detectEncoding(QByteArrayView bytes)
+{
+    EncodingScan scan;
+    scan.add(bytes);
+    return scan.encoding();
+}
+
+void EncodingScan::add(QByteArrayView bytes)
+{
+    if (m_candidates.empty()) {
+        // The longest byte-order mark has four bytes.
+        const qsizetype needed = std::min(4 - m_start.size(), bytes.size());
+        m_start += bytes.first(needed);
+        bytes = bytes.sliced(needed);
+        if (m_start.size() < 4)
+            return;
+        start();
+    }
+    for (Candidate &candidate : m_candidates)
+        feed(candidate, bytes);
+}
+
+Encoding EncodingScan::encoding()
+{
+    if (m_candidates.empty()) // fewer than four bytes in all
+        start();
+    for (const Candidate &candidate : m_candidates) {
+        if (candidate.valid && candidate.cut.isEmpty())
+            return candidate.encoding;
+    }
+    return Encoding::Windows1252;
+}
+
+void EncodingScan::start()
+{
+    for (const Encoding encoding :
+         {Encoding::Utf32LE, Encoding::Utf32BE, Encoding::Utf16LE, Encoding::Utf16BE, Encoding::Utf8}) {
+        const QByteArrayView mark = byteOrderMark(encoding);
+        if (QByteArrayView(m_start).startsWith(mark)) {
+            m_candidates.push_back({encoding, {}});
+            feed(m_candidates.back(), QByteArrayView(m_start).sliced(mark.size()));
+        }
+    }
+}
+
+void EncodingScan::feed(Candidate &candidate, QByteArrayView bytes)
+{
+    if (!candidate.valid || bytes.isEmpty())
+        return;
+    QByteArray joined;
+    bytes = afterHeld(candidate.cut, bytes, joined);
+    const qsizetype whole = wholeCharacters(bytes, candidate.encoding);
+    candidate.valid = isValid(bytes.first(whole), candidate.encoding);
+    candidate.cut = bytes.sliced(whole).toByteArray();
+}
+
+TextReader::TextReader(Encoding encoding)
+    : m_encoding(encoding),
+      m_markLeft(byteOrderMark(encoding).size())
+{
+}
+
+bool TextReader::read(QByteArrayView bytes, QString &text)
+{
+    const qsizetype markBytes = std::min(m_markLeft, bytes.size());
+    m_markLeft -= markBytes;
+    QByteArray joined;
+    bytes = afterHeld(m_held, bytes.sliced(markBytes), joined);
+    qsizetype end = wholeCharacters(bytes, m_encoding);
+    // Whether a CR at the end ends a line of its own depends on what follows.
+    if (endsWithCr(bytes.first(end), m_encoding))
+        end -= unitSize(m_encoding);
+    m_held = bytes.sliced(end).toByteArray();
+    return appendPiece(bytes.first(end), text);
+}
+
+bool TextReader::finish(QString &text)
+{
+    if (!appendPiece(std::exchange(m_held, {}), text))
+        return false;
+    if (std::exchange(m_lastLineOpen, false))
+        text += u"\r\n";
+    return true;
+}
+
+bool TextReader::appendPiece(QByteArrayView bytes, QString &text)
+{
+    if (bytes.isEmpty())
+        return true;
+    // Valid when the encoding was learnt, the bytes may have changed since.
+    const qsizetype start = text.size();
+    if (!appendLines(bytes, m_encoding, text))
+        return false;
+    // Only a held CR ends a line across pieces, so the last piece tells how the text ends.
+    m_lastLineOpen = !QStringView(text).sliced(start).endsWith(u"\r\n");
+    return true;
+}
+
+TextWriter::TextWriter(Encoding encoding)
+    : m_encoding(encoding)
+{
+}
+
+std::optional<QByteArray> TextWriter::write(QStringView text)
+{
+    QString joined;
+    if (!m_held.isEmpty()) {
+        joined = std::exchange(m_held, {});
+        joined += text;
+        text = joined;
+    }
+    if (!text.isEmpty() && text.back().isHighSurrogate()) {
+        m_held = text.last(1).toString();
+        text.chop(1);
+    }
+    std::optional<QByteArray> bytes = encode(text, m_encoding);
+    if (bytes && !std::exchange(m_started, true))
+        bytes->prepend(byteOrderMark(m_encoding));
+    return bytes;
+}
+
+std::optional<QByteArray> TextWriter::finish()
+{
+    if (!m_held.isEmpty())
+        return std::nullopt;
+    return write(kClosingBreak);
+}
+
+bool writeFully(QIODevice &out, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qint64 n = out.write(bytes.data(), bytes.size());
+        if (n <= 0)
+            return false;
+        bytes = bytes.sliced(n);
+    }
+    return true;
+}
+
+std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out, const CyclicTransform &transform,
+                                       Output output, qsizetype chunk)
+{
+    using Reason = FileError::Reason;
+    std::optional<FileError> result;
+    const auto failed = [&](FileError error) {
+        result = std::move(error);
+        return false;
+    };
+    // Taken at once: the device left the system's reason in errno.
+    const auto systemFailure = [&](FileError::Step step, const StreamEnd &end) {
+        return failed({step, end.fileName, Reason::System, errno});
+    };
+    const auto inputFailure = [&](Reason reason) { return failed({FileError::Step::Read, in.fileName, reason}); };
+
+    // Hands every chunk of the input, from where it stood at first, to `take`, which returns
+    // false to stop.
+    const qint64 start = in.device.pos();
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    const auto eachChunk = [&](auto take) {
+        if (!in.device.seek(start))
+            return systemFailure(FileError::Step::Read, in);
+        for (;;) {
+            const qint64 n = in.device.read(buffer.data(), chunk);
+            if (n < 0)
+                return systemFailure(FileError::Step::Read, in);
+            if (n == 0)
+                return true;
+            if (!take(QByteArrayView(buffer.constData(), n)))
+                return false;
+        }
+    };
+
+    EncodingScan scan;
+    if (!eachChunk([&](QByteArrayView bytes) {
+            scan.add(bytes);
+            return true;
+        }))
+        return result;
+    const Encoding encoding = scan.encoding();
+
+    // Load, transformation and Save of the whole file, handing the bytes to save to `put`.
+    const auto pass = [&](Encoding saveEncoding, auto put) {
+        TextReader reader(encoding);
+        TextWriter writer(saveEncoding);
+        // The text read but not transformed yet: less than one cycle between chunks.
+        QString text;
+        const auto save = [&](bool whole) {
+            const qsizetype length = whole ? text.size() : text.size() - text.size() % transform.cycle;
+            const QString rest = text.sliced(length);
+            text.truncate(length);
+            const std::optional<QByteArray> bytes = writer.write(transform.apply(text));
+            text.truncate(0);
+            text += rest;
+            return bytes ? put(*bytes) : inputFailure(Reason::Unrepresentable);
+        };
+        if (!eachChunk([&](QByteArrayView bytes) {
+                return reader.read(bytes, text) ? save(false) : inputFailure(Reason::Changed);
+            }))
+            return false;
+        if (!reader.finish(text))
+            return inputFailure(Reason::Changed);
+        if (!save(true))
+            return false;
+        const std::optional<QByteArray> closing = writer.finish();
+        return closing ? put(*closing) : inputFailure(Reason::Unrepresentable);
+    };
+
+    // Save falls back to UTF-8 when the text holds a character Windows-1252 cannot write. A new
+    // file learns that while it is written, and is emptied and written again; what cannot be
+    // taken back (a pipe, a file that held something before) needs a trial run first.
+    const auto put = [&](const QByteArray &bytes) {
+        return writeFully(out.device, bytes) || systemFailure(FileError::Step::Write, out);
+    };
+    const auto unrepresentable = [&] { return result && result->reason == Reason::Unrepresentable; };
+    if (encoding != Encoding::Windows1252 || output == Output::NewFile) {
+        if (pass(encoding, put) || encoding != Encoding::Windows1252 || !unrepresentable())
+            return result;
+        auto *file = qobject_cast<QFileDevice *>(&out.device);
+        if (!file || !file->resize(0) || !file->seek(0)) {
+            systemFailure(FileError::Step::Write, out);
+            return result;
+        }
+    } else if (pass(encoding, [](const QByteArray &) { return true; })) {
+        pass(encoding, put);
+        return result;
+    } else if (!unrepresentable()) {
+        return result;
+    }
+    result.reset();
+    pass(Encoding::Utf8, put);
+    return result;
+}
+
+} // namespace TextFile
