@@ -23,6 +23,19 @@ QByteArrayView afterHeld(QByteArray &held, QByteArrayView bytes, QByteArray &joi
     return joined;
 }
 
+// Writes all of `bytes`; false when that fails, and errno says why. A write cut short (a disk
+// filling up) is tried again, as only the next attempt learns the reason.
+bool writeFully(QIODevice &out, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qint64 n = out.write(bytes.data(), bytes.size());
+        if (n <= 0)
+            return false;
+        bytes = bytes.sliced(n);
+    }
+    return true;
+}
+
 } // namespace
 
 Encoding detectEncoding(QByteArrayView bytes)
@@ -151,17 +164,6 @@ std::optional<QByteArray> TextWriter::finish()
     if (!m_held.isEmpty())
         return std::nullopt;
     return write(kClosingBreak);
-}
-
-bool writeFully(QIODevice &out, QByteArrayView bytes)
-{
-    while (!bytes.isEmpty()) {
-        const qint64 n = out.write(bytes.data(), bytes.size());
-        if (n <= 0)
-            return false;
-        bytes = bytes.sliced(n);
-    }
-    return true;
 }
 
 std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out, const CyclicTransform &transform,

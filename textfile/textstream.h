@@ -103,10 +103,6 @@ struct StreamEnd
 
 inline constexpr qsizetype kStreamChunk = qsizetype(1) << 20;
 
-// Writes all of `bytes`; false when that fails, and errno says why. A write cut short (a disk
-// filling up) is tried again, as only the next attempt learns the reason.
-bool writeFully(QIODevice &out, QByteArrayView bytes);
-
 // What the output of transformFile() is: a new file of its own may be emptied and written again.
 enum class Output { Stream, NewFile };
 
