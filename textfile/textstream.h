@@ -188,7 +188,8 @@ std::optional<FileError> TextSource::read(QString &text, Take take)
     });
     if (!whole)
         return m_failure; // nothing when `take` stopped
-    if (!reader.finish(text))
+    // A file cut short since it was scanned.
+    if (m_left > 0 || !reader.finish(text))
         return changed();
     take(true);
     return std::nullopt;
