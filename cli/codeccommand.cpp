@@ -76,38 +76,10 @@ int CodecCommand::descriptorNamed(const QString &outName)
     return -1;
 }
 
-// Every file failure of the command line is told here: the file's name as given, or the
-// standard stream's, and the reason.
 int CodecCommand::failed(const TextFile::FileError &error)
 {
-    Console::printFailure(error.fileName, reasonOf(error));
+    Console::printFailure(error);
     return ExitStatus::kFailure;
-}
-
-QString CodecCommand::reasonOf(const TextFile::FileError &error)
-{
-    using Reason = TextFile::FileError::Reason;
-    switch (error.reason) {
-    case Reason::System:
-        return qt_error_string(error.systemError);
-    case Reason::Folder:
-        return qt_error_string(EISDIR);
-    case Reason::NamedPipe:
-    case Reason::Socket:
-    case Reason::CharacterDevice:
-    case Reason::BlockDevice:
-    case Reason::OtherType:
-        return qt_error_string(ENODEV);
-    case Reason::TooLarge:
-        return qt_error_string(EFBIG);
-    case Reason::OutOfMemory:
-        return qt_error_string(ENOMEM);
-    case Reason::Unrepresentable:
-        return tr("the text holds a character that cannot be written to a file");
-    case Reason::Changed:
-        return tr("the file changed while it was read");
-    }
-    return {};
 }
 
 CodecCommand::CodecCommand(Direction direction)

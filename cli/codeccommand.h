@@ -33,7 +33,6 @@ private:
     MessageStream::Direction streamDirection() const;
     static int descriptorNamed(const QString &outName);
     static int failed(const TextFile::FileError &error);
-    static QString reasonOf(const TextFile::FileError &error);
     static std::optional<TextFile::FileError> copyAll(int from, const QString &fromName, int to, const QString &toName);
 
     Direction m_direction;

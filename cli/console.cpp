@@ -1,10 +1,9 @@
 #include "cli/console.h"
 
+#include "textfile/fileaccess.h"
 #include "textfile/filename.h"
-#include "textfile/textstream.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,29 +15,47 @@ namespace Console {
 
 namespace {
 
-// Opened on first use and kept: every write goes straight to the descriptor.
-QFile &standardOutput()
+QString reasonOf(const TextFile::FileError &error)
 {
-    static QFile file;
-    if (!file.isOpen())
-        file.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
-    return file;
+    using Reason = TextFile::FileError::Reason;
+    switch (error.reason) {
+    case Reason::System:
+        return qt_error_string(error.systemError);
+    case Reason::Folder:
+        return qt_error_string(EISDIR);
+    case Reason::NamedPipe:
+    case Reason::Socket:
+    case Reason::CharacterDevice:
+    case Reason::BlockDevice:
+    case Reason::OtherType:
+        return qt_error_string(ENODEV);
+    case Reason::TooLarge:
+        return qt_error_string(EFBIG);
+    case Reason::OutOfMemory:
+        return qt_error_string(ENOMEM);
+    case Reason::Unrepresentable:
+        return QCoreApplication::translate("Console", "the text holds a character that cannot be written to a file");
+    case Reason::Changed:
+        return QCoreApplication::translate("Console", "the file changed while it was read");
+    }
+    return {};
 }
 
 } // namespace
 
 bool writeOutput(QByteArrayView bytes)
 {
-    if (TextFile::writeFully(standardOutput(), bytes))
+    const int error = TextFile::writeAll(STDOUT_FILENO, bytes);
+    if (error == 0)
         return true;
-    printFailure(standardOutputName(), standardOutput().errorString());
+    printFailure({TextFile::FileError::Step::Write, standardOutputName(), TextFile::FileError::Reason::System, error});
     return false;
 }
 
-void printFailure(const QString &name, const QString &reason)
+void printFailure(const TextFile::FileError &error)
 {
     printError(QCoreApplication::translate("Console", "%1: %2", "a file's name and what failed")
-                   .arg(TextFile::readableName(name), reason));
+                   .arg(TextFile::readableName(error.fileName), reasonOf(error)));
 }
 
 QString standardInputName()

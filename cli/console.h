@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textfile/fileerror.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -17,8 +19,9 @@ bool writeOutput(QByteArrayView bytes);
 // One line on standard error, prefixed with the program's name.
 void printError(const QString &message);
 
-// A file's name, or a standard stream's, and the reason something failed with it.
-void printFailure(const QString &name, const QString &reason);
+// Every file failure of the command line is told here, in one line: the file's name as given, or
+// the standard stream's, and the reason.
+void printFailure(const TextFile::FileError &error);
 
 // The standard streams as messages name them.
 QString standardInputName();

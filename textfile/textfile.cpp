@@ -3,10 +3,10 @@
 #include "textfile/fileaccess.h"
 #include "textfile/textstream.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <new>
-
-#include <sys/stat.h>
 
 namespace TextFile {
 
@@ -48,42 +48,27 @@ std::optional<QByteArray> toBytes(QStringView text, Encoding encoding)
 
 LoadResult load(const QString &fileName)
 {
-    using Reason = FileError::Reason;
-    const auto failure = [&](FileError error) { return LoadResult{{}, std::move(error)}; };
     OpenedFile opened = openForReading(fileName, Accept::RegularFiles);
     if (opened.error)
-        return failure(*opened.error);
-    const int fd = opened.fd.get();
-    const auto readFailure = [&](qsizetype error) {
-        return failure({FileError::Step::Read, fileName, Reason::System, int(-error)});
-    };
-    const auto tooLarge = [&](Reason reason) { return failure({FileError::Step::Read, fileName, reason}); };
+        return {{}, std::move(opened.error)};
+    QFile file;
+    file.open(opened.fd.get(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+    const StreamEnd in{file, fileName};
+    // The streaming path run to its end, the text left to grow whole.
+    TextSource source(in);
+    LoadResult result;
     try {
-        struct stat status = {};
-        const qint64 size = ::fstat(fd, &status) == 0 ? status.st_size : 0;
-        if (size > kSizeLimit)
-            return tooLarge(Reason::TooLarge);
-        // A file that grows meanwhile, or one that tells no size, is read on to its end.
-        QByteArray bytes(size + 1, Qt::Uninitialized);
-        qsizetype got = 0;
-        for (;;) {
-            if (got == bytes.size()) {
-                if (got > kSizeLimit)
-                    return tooLarge(Reason::TooLarge);
-                bytes.resize(std::min(2 * got, kSizeLimit + 1));
-            }
-            const qsizetype n = readSome(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0)
-                return readFailure(n);
-            if (n == 0)
-                break;
-            got += n;
-        }
-        bytes.truncate(got);
-        return {fromBytes(bytes), std::nullopt};
+        result.error = source.scan(kSizeLimit);
+        if (!result.error)
+            result.error = source.read(result.content.text, [](bool) { return true; });
     } catch (const std::bad_alloc &) {
-        return tooLarge(Reason::OutOfMemory);
+        result.error = FileError{FileError::Step::Read, fileName, FileError::Reason::OutOfMemory};
     }
+    if (result.error)
+        result.content = {};
+    else
+        result.content.encoding = source.encoding();
+    return result;
 }
 
 std::optional<FileError> save(const QString &fileName, QStringView text, Encoding encoding)

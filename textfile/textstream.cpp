@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 namespace TextFile {
@@ -21,6 +22,19 @@ QByteArrayView afterHeld(QByteArray &held, QByteArrayView bytes, QByteArray &joi
     joined = std::exchange(held, {});
     joined += bytes;
     return joined;
+}
+
+// Writes all of `bytes`; false when that fails, and errno says why. A write cut short (a disk
+// filling up) is tried again, as only the next attempt learns the reason.
+bool writeFully(QIODevice &out, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qint64 n = out.write(bytes.data(), bytes.size());
+        if (n <= 0)
+            return false;
+        bytes = bytes.sliced(n);
+    }
+    return true;
 }
 
 } // namespace
@@ -153,15 +167,55 @@ std::optional<QByteArray> TextWriter::finish()
     return write(kClosingBreak);
 }
 
-bool writeFully(QIODevice &out, QByteArrayView bytes)
+TextSource::TextSource(const StreamEnd &in, qsizetype chunk)
+    : m_in(in),
+      m_start(in.device.pos()),
+      m_buffer(chunk, Qt::Uninitialized)
 {
-    while (!bytes.isEmpty()) {
-        const qint64 n = out.write(bytes.data(), bytes.size());
-        if (n <= 0)
+}
+
+std::optional<FileError> TextSource::systemFailure() const
+{
+    // Taken at once: the device left the system's reason in errno.
+    return FileError{FileError::Step::Read, m_in.fileName, FileError::Reason::System, errno};
+}
+
+std::optional<FileError> TextSource::changed() const
+{
+    return FileError{FileError::Step::Read, m_in.fileName, FileError::Reason::Changed};
+}
+
+bool TextSource::rewind()
+{
+    m_left = m_size;
+    return m_in.device.seek(m_start);
+}
+
+qint64 TextSource::readPiece()
+{
+    const qint64 n = m_in.device.read(m_buffer.data(), std::min<qint64>(m_buffer.size(), m_left));
+    if (n > 0)
+        m_left -= n;
+    return n;
+}
+
+std::optional<FileError> TextSource::scan(qint64 limit)
+{
+    m_size = std::numeric_limits<qint64>::max();
+    EncodingScan scan;
+    const bool whole = eachPiece([&](QByteArrayView bytes) {
+        if (limit >= 0 && m_size - m_left > limit) {
+            m_failure = FileError{FileError::Step::Read, m_in.fileName, FileError::Reason::TooLarge};
             return false;
-        bytes = bytes.sliced(n);
-    }
-    return true;
+        }
+        scan.add(bytes);
+        return true;
+    });
+    if (!whole)
+        return m_failure;
+    m_size -= m_left;
+    m_encoding = scan.encoding();
+    return std::nullopt;
 }
 
 std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out, const CyclicTransform &transform,
@@ -173,80 +227,49 @@ std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out
         result = std::move(error);
         return false;
     };
-    // Taken at once: the device left the system's reason in errno.
-    const auto systemFailure = [&](FileError::Step step, const StreamEnd &end) {
-        return failed({step, end.fileName, Reason::System, errno});
-    };
-    const auto inputFailure = [&](Reason reason) { return failed({FileError::Step::Read, in.fileName, reason}); };
 
-    // Hands every chunk of the input, from where it stood at first, to `take`, which returns
-    // false to stop.
-    const qint64 start = in.device.pos();
-    QByteArray buffer(chunk, Qt::Uninitialized);
-    const auto eachChunk = [&](auto take) {
-        if (!in.device.seek(start))
-            return systemFailure(FileError::Step::Read, in);
-        for (;;) {
-            const qint64 n = in.device.read(buffer.data(), chunk);
-            if (n < 0)
-                return systemFailure(FileError::Step::Read, in);
-            if (n == 0)
-                return true;
-            if (!take(QByteArrayView(buffer.constData(), n)))
-                return false;
-        }
-    };
-
-    EncodingScan scan;
-    if (!eachChunk([&](QByteArrayView bytes) {
-            scan.add(bytes);
-            return true;
-        }))
+    TextSource source(in, chunk);
+    if ((result = source.scan()))
         return result;
-    const Encoding encoding = scan.encoding();
+    const Encoding encoding = source.encoding();
 
     // Load, transformation and Save of the whole file, handing the bytes to save to `put`.
     const auto pass = [&](Encoding saveEncoding, auto put) {
-        TextReader reader(encoding);
         TextWriter writer(saveEncoding);
-        // The text read but not transformed yet: less than one cycle between chunks.
+        // The text read but not transformed yet: less than one cycle between pieces.
         QString text;
-        const auto save = [&](bool whole) {
-            const qsizetype length = whole ? text.size() : text.size() - text.size() % transform.cycle;
+        const auto save = [&](bool last) {
+            const qsizetype length = last ? text.size() : text.size() - text.size() % transform.cycle;
             const QString rest = text.sliced(length);
             text.truncate(length);
-            const std::optional<QByteArray> bytes = writer.write(transform.apply(text));
+            std::optional<QByteArray> bytes = writer.write(transform.apply(text));
             text.truncate(0);
             text += rest;
-            return bytes ? put(*bytes) : inputFailure(Reason::Unrepresentable);
+            if (bytes && last) {
+                const std::optional<QByteArray> closing = writer.finish();
+                bytes = closing ? std::optional(*bytes + *closing) : std::nullopt;
+            }
+            return bytes ? put(*bytes) : failed({FileError::Step::Read, in.fileName, Reason::Unrepresentable});
         };
-        if (!eachChunk([&](QByteArrayView bytes) {
-                return reader.read(bytes, text) ? save(false) : inputFailure(Reason::Changed);
-            }))
-            return false;
-        if (!reader.finish(text))
-            return inputFailure(Reason::Changed);
-        if (!save(true))
-            return false;
-        const std::optional<QByteArray> closing = writer.finish();
-        return closing ? put(*closing) : inputFailure(Reason::Unrepresentable);
+        if (std::optional<FileError> error = source.read(text, save))
+            return failed(std::move(*error));
+        return !result;
     };
 
     // Save falls back to UTF-8 when the text holds a character Windows-1252 cannot write. A new
     // file learns that while it is written, and is emptied and written again; what cannot be
     // taken back (a pipe, a file that held something before) needs a trial run first.
     const auto put = [&](const QByteArray &bytes) {
-        return writeFully(out.device, bytes) || systemFailure(FileError::Step::Write, out);
+        // errno taken at once: the device left the system's reason there.
+        return writeFully(out.device, bytes) || failed({FileError::Step::Write, out.fileName, Reason::System, errno});
     };
     const auto unrepresentable = [&] { return result && result->reason == Reason::Unrepresentable; };
     if (encoding != Encoding::Windows1252 || output == Output::NewFile) {
         if (pass(encoding, put) || encoding != Encoding::Windows1252 || !unrepresentable())
             return result;
         auto *file = qobject_cast<QFileDevice *>(&out.device);
-        if (!file || !file->resize(0) || !file->seek(0)) {
-            systemFailure(FileError::Step::Write, out);
-            return result;
-        }
+        if (!file || !file->resize(0) || !file->seek(0))
+            return FileError{FileError::Step::Write, out.fileName, Reason::System, errno};
     } else if (pass(encoding, [](const QByteArray &) { return true; })) {
         pass(encoding, put);
         return result;

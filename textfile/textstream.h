@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -103,9 +104,44 @@ struct StreamEnd
 
 inline constexpr qsizetype kStreamChunk = qsizetype(1) << 20;
 
-// Writes all of `bytes`; false when that fails, and errno says why. A write cut short (a disk
-// filling up) is tried again, as only the next attempt learns the reason.
-bool writeFully(QIODevice &out, QByteArrayView bytes);
+// A text file read from a device, from where it stood at first, `chunk` bytes at a time: once to
+// learn its encoding, then as often as asked for its text.
+class TextSource
+{
+public:
+    explicit TextSource(const StreamEnd &in, qsizetype chunk = kStreamChunk);
+
+    // Reads all the bytes to learn the encoding. With a `limit`, more bytes are TooLarge.
+    std::optional<FileError> scan(qint64 limit = -1);
+    Encoding encoding() const { return m_encoding; }
+
+    // Reads the bytes scanned again, appending their text to `text` and calling `take(last)`
+    // after each piece; `take` may use up `text` or leave it to grow, and returns false to stop
+    // (its own failure). A failure to read, or bytes that are no longer what was scanned, is
+    // given.
+    template <typename Take>
+    std::optional<FileError> read(QString &text, Take take);
+
+private:
+    std::optional<FileError> systemFailure() const;
+    std::optional<FileError> changed() const;
+    bool rewind();
+    // Reads the next piece of the bytes scanned into m_buffer: its size, 0 at their end, -1 on a
+    // failure.
+    qint64 readPiece();
+    // Hands each piece of the bytes, from the start, to `use`, which returns false to stop.
+    // False when not all were handed over: `use` stopped, or reading failed (m_failure says why).
+    template <typename Use>
+    bool eachPiece(Use use);
+
+    const StreamEnd &m_in;
+    qint64 m_start;
+    qint64 m_size = 0;
+    qint64 m_left = 0;
+    QByteArray m_buffer;
+    Encoding m_encoding = Encoding::Utf8;
+    std::optional<FileError> m_failure;
+};
 
 // What the output of transformFile() is: a new file of its own may be emptied and written again.
 enum class Output { Stream, NewFile };
@@ -118,5 +154,45 @@ enum class Output { Stream, NewFile };
 // no encoding can write, names the input.
 std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out, const CyclicTransform &transform,
                                        Output output = Output::Stream, qsizetype chunk = kStreamChunk);
+
+template <typename Use>
+bool TextSource::eachPiece(Use use)
+{
+    m_failure.reset();
+    if (!rewind()) {
+        m_failure = systemFailure();
+        return false;
+    }
+    for (;;) {
+        const qint64 n = readPiece();
+        if (n < 0) {
+            m_failure = systemFailure();
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!use(QByteArrayView(m_buffer.constData(), n)))
+            return false;
+    }
+}
+
+template <typename Take>
+std::optional<FileError> TextSource::read(QString &text, Take take)
+{
+    TextReader reader(m_encoding);
+    const bool whole = eachPiece([&](QByteArrayView bytes) {
+        if (reader.read(bytes, text))
+            return take(false);
+        m_failure = changed();
+        return false;
+    });
+    if (!whole)
+        return m_failure; // nothing when `take` stopped
+    // A file cut short since it was scanned.
+    if (m_left > 0 || !reader.finish(text))
+        return changed();
+    take(true);
+    return std::nullopt;
+}
 
 } // namespace TextFile

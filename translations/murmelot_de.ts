@@ -22,14 +22,6 @@
         <source>the message is not valid UTF-8 text</source>
         <translation>die Nachricht ist kein gültiger UTF-8-Text</translation>
     </message>
-    <message>
-        <source>the file changed while it was read</source>
-        <translation>die Datei hat sich beim Lesen geändert</translation>
-    </message>
-    <message>
-        <source>the text holds a character that cannot be written to a file</source>
-        <translation>der Text enthält ein Zeichen, das sich nicht in eine Datei schreiben lässt</translation>
-    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -132,6 +124,14 @@
 </context>
 <context>
     <name>Console</name>
+    <message>
+        <source>the file changed while it was read</source>
+        <translation>die Datei hat sich beim Lesen geändert</translation>
+    </message>
+    <message>
+        <source>the text holds a character that cannot be written to a file</source>
+        <translation>der Text enthält ein Zeichen, das sich nicht in eine Datei schreiben lässt</translation>
+    </message>
     <message>
         <source>%1: %2</source>
         <comment>a file&apos;s name and what failed</comment>

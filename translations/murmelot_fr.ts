@@ -22,14 +22,6 @@
         <source>the message is not valid UTF-8 text</source>
         <translation>le message n&apos;est pas un texte UTF-8 valide</translation>
     </message>
-    <message>
-        <source>the file changed while it was read</source>
-        <translation>le fichier a changé pendant sa lecture</translation>
-    </message>
-    <message>
-        <source>the text holds a character that cannot be written to a file</source>
-        <translation>le texte contient un caractère qui ne peut pas être écrit dans un fichier</translation>
-    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -132,6 +124,14 @@
 </context>
 <context>
     <name>Console</name>
+    <message>
+        <source>the file changed while it was read</source>
+        <translation>le fichier a changé pendant sa lecture</translation>
+    </message>
+    <message>
+        <source>the text holds a character that cannot be written to a file</source>
+        <translation>le texte contient un caractère qui ne peut pas être écrit dans un fichier</translation>
+    </message>
     <message>
         <source>%1: %2</source>
         <comment>a file&apos;s name and what failed</comment>

@@ -297,6 +297,10 @@ TEST(TextStream, FailuresSayWhereAndWhy)
         ScriptedFile in({"Caf\xC3\xA9\r\n", "Caf\xC3\x00\r\n"});
         EXPECT_EQ(streamed(in, TextCodec::encodeText, 64).error,
                   (FileError{FileError::Step::Read, kIn, FileError::Reason::Changed}));
+        // Cut short when it is read again.
+        ScriptedFile shorter({"Quay\r\nZoo\r\n", "Quay\r\n"});
+        EXPECT_EQ(streamed(shorter, TextCodec::encodeText, 4).error,
+                  (FileError{FileError::Step::Read, kIn, FileError::Reason::Changed}));
     }
     {
         QByteArray file("Quay\r\n");
