@@ -218,15 +218,6 @@ std::optional<FileError> FileWriter::open(Accept accept)
     return std::nullopt;
 }
 
-std::optional<FileError> FileWriter::write(QByteArrayView bytes)
-{
-    if (const int error = writeAll(m_fd.get(), bytes)) {
-        discard();
-        return writeFailure(error);
-    }
-    return std::nullopt;
-}
-
 std::optional<FileError> FileWriter::commit()
 {
     if (m_temporary.isEmpty()) { // a device or pipe

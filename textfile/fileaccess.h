@@ -75,9 +75,8 @@ public:
     FileWriter(const FileWriter &) = delete;
     FileWriter &operator=(const FileWriter &) = delete;
 
-    // With Accept::Anything, a device or pipe is opened and written to directly.
+    // With Accept::Anything, a device or pipe is opened, for handle() to take the bytes directly.
     std::optional<FileError> open(Accept accept);
-    std::optional<FileError> write(QByteArrayView bytes);
     // Syncs the new file to the disk and puts it in the old one's place.
     std::optional<FileError> commit();
 
@@ -85,10 +84,9 @@ public:
     bool replaces() const { return !m_temporary.isEmpty(); }
     // Where the bytes go while open.
     int handle() const { return m_fd.get(); }
-    // A failure of writes made on handle() directly.
-    FileError writeFailure(int systemError) const;
 
 private:
+    FileError writeFailure(int systemError) const;
     void discard();
 
     QString m_fileName;

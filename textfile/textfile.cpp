@@ -3,6 +3,7 @@
 #include "textfile/fileaccess.h"
 #include "textfile/textstream.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -12,16 +13,24 @@ namespace TextFile {
 
 namespace {
 
-// A saved file: the byte-order mark if the encoding has one, the text and a closing CR LF.
-std::optional<QByteArray> fileBytes(QStringView text, Encoding encoding)
+// The window's text handed on in pieces, so that its bytes are never all in memory at once.
+TextFeed inPieces(QStringView text)
 {
-    TextWriter writer(encoding);
-    std::optional<QByteArray> bytes = writer.write(text);
-    const std::optional<QByteArray> closing = bytes ? writer.finish() : std::nullopt;
-    if (!closing)
+    return [text](const TextPiece &piece) -> std::optional<FileError> {
+        QStringView rest = text;
+        while (rest.size() > kStreamChunk) {
+            if (!piece(rest.first(kStreamChunk), false))
+                return std::nullopt;
+            rest = rest.sliced(kStreamChunk);
+        }
+        piece(rest, true);
         return std::nullopt;
-    *bytes += *closing;
-    return bytes;
+    };
+}
+
+FileError unrepresentable(const QString &fileName)
+{
+    return {FileError::Step::Write, fileName, FileError::Reason::Unrepresentable};
 }
 
 } // namespace
@@ -39,11 +48,12 @@ Content fromBytes(QByteArrayView bytes)
 
 std::optional<QByteArray> toBytes(QStringView text, Encoding encoding)
 {
-    if (std::optional<QByteArray> bytes = fileBytes(text, encoding))
-        return bytes;
-    if (encoding == Encoding::Windows1252)
-        return fileBytes(text, Encoding::Utf8);
-    return std::nullopt;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (writeText({buffer, {}}, Output::Stream, encoding, inPieces(text), unrepresentable({})))
+        return std::nullopt;
+    return bytes;
 }
 
 LoadResult load(const QString &fileName)
@@ -76,19 +86,18 @@ std::optional<FileError> save(const QString &fileName, QStringView text, Encodin
     using Reason = FileError::Reason;
     if (std::optional<FileError> refused = saveRefusal(fileName))
         return refused;
-    std::optional<QByteArray> bytes;
-    try {
-        bytes = toBytes(text, encoding);
-    } catch (const std::bad_alloc &) {
-        return FileError{FileError::Step::Write, fileName, Reason::OutOfMemory};
-    }
-    if (!bytes)
-        return FileError{FileError::Step::Write, fileName, Reason::Unrepresentable};
     FileWriter file(fileName);
     if (std::optional<FileError> error = file.open(Accept::RegularFiles))
         return error;
-    if (std::optional<FileError> error = file.write(*bytes))
-        return error;
+    QFile out;
+    out.open(file.handle(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+    try {
+        if (std::optional<FileError> error =
+                writeText({out, fileName}, Output::NewFile, encoding, inPieces(text), unrepresentable(fileName)))
+            return error;
+    } catch (const std::bad_alloc &) {
+        return FileError{FileError::Step::Write, fileName, Reason::OutOfMemory};
+    }
     return file.commit();
 }
 

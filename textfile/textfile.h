@@ -44,8 +44,8 @@ struct LoadResult
 // named pipe, a socket) is refused without waiting for it.
 LoadResult load(const QString &fileName);
 
-// Saves the text through FileWriter: after a failure the old file is intact and no temporary
-// file is left.
+// Saves the text through FileWriter, written in pieces by writeText() as transformFile() writes
+// (textstream.h): after a failure the old file is intact and no temporary file is left.
 std::optional<FileError> save(const QString &fileName, QStringView text, Encoding encoding);
 
 } // namespace TextFile

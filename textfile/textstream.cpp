@@ -218,8 +218,8 @@ std::optional<FileError> TextSource::scan(qint64 limit)
     return std::nullopt;
 }
 
-std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out, const CyclicTransform &transform,
-                                       Output output, qsizetype chunk)
+std::optional<FileError> writeText(const StreamEnd &out, Output output, Encoding encoding, const TextFeed &feed,
+                                   const FileError &unrepresentable)
 {
     using Reason = FileError::Reason;
     std::optional<FileError> result;
@@ -228,30 +228,18 @@ std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out
         return false;
     };
 
-    TextSource source(in, chunk);
-    if ((result = source.scan()))
-        return result;
-    const Encoding encoding = source.encoding();
-
-    // Load, transformation and Save of the whole file, handing the bytes to save to `put`.
+    // The whole text in one encoding, handing its bytes to `put`.
     const auto pass = [&](Encoding saveEncoding, auto put) {
         TextWriter writer(saveEncoding);
-        // The text read but not transformed yet: less than one cycle between pieces.
-        QString text;
-        const auto save = [&](bool last) {
-            const qsizetype length = last ? text.size() : text.size() - text.size() % transform.cycle;
-            const QString rest = text.sliced(length);
-            text.truncate(length);
-            std::optional<QByteArray> bytes = writer.write(transform.apply(text));
-            text.truncate(0);
-            text += rest;
+        const TextPiece piece = [&](QStringView text, bool last) {
+            std::optional<QByteArray> bytes = writer.write(text);
             if (bytes && last) {
                 const std::optional<QByteArray> closing = writer.finish();
                 bytes = closing ? std::optional(*bytes + *closing) : std::nullopt;
             }
-            return bytes ? put(*bytes) : failed({FileError::Step::Read, in.fileName, Reason::Unrepresentable});
+            return bytes ? put(*bytes) : failed(unrepresentable);
         };
-        if (std::optional<FileError> error = source.read(text, save))
+        if (std::optional<FileError> error = feed(piece))
             return failed(std::move(*error));
         return !result;
     };
@@ -263,9 +251,9 @@ std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out
         // errno taken at once: the device left the system's reason there.
         return writeFully(out.device, bytes) || failed({FileError::Step::Write, out.fileName, Reason::System, errno});
     };
-    const auto unrepresentable = [&] { return result && result->reason == Reason::Unrepresentable; };
+    const auto unrepresentableText = [&] { return result && result->reason == Reason::Unrepresentable; };
     if (encoding != Encoding::Windows1252 || output == Output::NewFile) {
-        if (pass(encoding, put) || encoding != Encoding::Windows1252 || !unrepresentable())
+        if (pass(encoding, put) || encoding != Encoding::Windows1252 || !unrepresentableText())
             return result;
         auto *file = qobject_cast<QFileDevice *>(&out.device);
         if (!file || !file->resize(0) || !file->seek(0))
@@ -273,12 +261,36 @@ std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out
     } else if (pass(encoding, [](const QByteArray &) { return true; })) {
         pass(encoding, put);
         return result;
-    } else if (!unrepresentable()) {
+    } else if (!unrepresentableText()) {
         return result;
     }
     result.reset();
     pass(Encoding::Utf8, put);
     return result;
+}
+
+std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out, const CyclicTransform &transform,
+                                       Output output, qsizetype chunk)
+{
+    TextSource source(in, chunk);
+    if (std::optional<FileError> error = source.scan())
+        return error;
+    // Load and transformation of the whole file, the text handed on as it is transformed.
+    const TextFeed feed = [&](const TextPiece &piece) {
+        // The text read but not transformed yet: less than one cycle between pieces.
+        QString text;
+        return source.read(text, [&](bool last) {
+            const qsizetype length = last ? text.size() : text.size() - text.size() % transform.cycle;
+            const QString rest = text.sliced(length);
+            text.truncate(length);
+            const QString transformed = transform.apply(text);
+            text.truncate(0);
+            text += rest;
+            return piece(transformed, last);
+        });
+    };
+    return writeText(out, output, source.encoding(), feed,
+                     {FileError::Step::Read, in.fileName, FileError::Reason::Unrepresentable});
 }
 
 } // namespace TextFile

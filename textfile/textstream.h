@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -143,8 +144,21 @@ private:
     std::optional<FileError> m_failure;
 };
 
-// What the output of transformFile() is: a new file of its own may be emptied and written again.
+// What the output of writeText() is: a new file of its own may be emptied and written again.
 enum class Output { Stream, NewFile };
+
+// Takes the next piece of a text, and whether it is the last; false to stop.
+using TextPiece = std::function<bool(QStringView piece, bool last)>;
+// Hands a text to `piece` in order, from its start, as often as it is called; a failure of its
+// own is given, nothing when all was handed over or `piece` stopped.
+using TextFeed = std::function<std::optional<FileError>(const TextPiece &piece)>;
+
+// Writes to `out` what save() writes for the text `feed` hands over, piece by piece: in
+// `encoding`, or in UTF-8 when that is Windows-1252 and the text holds a character it cannot
+// write. `unrepresentable` is the failure when not even UTF-8 can write it. The one write loop
+// of both Save and transformFile().
+std::optional<FileError> writeText(const StreamEnd &out, Output output, Encoding encoding, const TextFeed &feed,
+                                   const FileError &unrepresentable);
 
 // Writes to `out` what save() writes after load() of `in` and `transform` of its text, with no
 // size limit. `in` is read from its current position to its end two or three times (the

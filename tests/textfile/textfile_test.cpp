@@ -602,6 +602,30 @@ TEST_F(TextFileOnDisk, SaveReplacesAnExistingFile)
     EXPECT_EQ(read(path("old.txt")), "new\r\n");
 }
 
+TEST_F(TextFileOnDisk, SaveWritesATextLongerThanOnePieceWhole)
+{
+    // A surrogate pair across the first cut, and a character Windows-1252 lacks only after it, so
+    // that the fallback to UTF-8 comes when the file already holds bytes.
+    const QString text = QString(TextFile::kStreamChunk - 1, u'a') + u"\U0001F600\u00E9\u0101b"_qs;
+    const QString saved = text + u"\r\n"_qs;
+    const struct
+    {
+        Encoding encoding;
+        QByteArray bytes;
+    } cases[] = {
+        {Encoding::Utf8, saved.toUtf8()},
+        {Encoding::Windows1252, saved.toUtf8()},
+        {Encoding::Utf16LE, withMark(saved, Encoding::Utf16LE)},
+        {Encoding::Utf32BE, withMark(saved, Encoding::Utf32BE)},
+    };
+    write(path("long.txt"), QByteArray(3 * TextFile::kStreamChunk, 'x'));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.encoding));
+        EXPECT_EQ(TextFile::save(path("long.txt"), text, c.encoding), std::nullopt);
+        EXPECT_EQ(read(path("long.txt")), c.bytes);
+    }
+}
+
 TEST_F(TextFileOnDisk, FailedSaveLeavesTheOldFileAndTellsWhy)
 {
     write(path("kept.txt"), "kept\r\n");
