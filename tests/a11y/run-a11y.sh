@@ -34,34 +34,8 @@ fi
 "$source_dir/../../tools/deps.sh" a11y
 unset DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
-scratch=$(mktemp -d)
-started=()
-cleanup() {
-    local i
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-        wait "${started[i]}" 2>/dev/null || true
-    done
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-started+=($!)
-for _ in $(seq 300); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$scratch/xvfb.log")" >&2; exit 1; }
-DISPLAY=":$(head -n 1 "$scratch/display")"
-export DISPLAY
-# Private settings folders, so nothing of the user's desktop takes part or is changed.
-export XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache XDG_DATA_HOME=$scratch/data
-export XDG_RUNTIME_DIR=$scratch/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-started+=($!)
+source "$source_dir/../xsession.sh"
+start_xsession
 
 # The system's Python, which has the AT-SPI bindings, whatever python3 comes first on the path.
 export MURMELOT_PROGRAM=$program MURMELOT_ENCODER=$encoder MURMELOT_SCRATCH=$scratch MURMELOT_BUILD=$(realpath "$build")

@@ -83,21 +83,9 @@ readonly messages=(
 readonly accented_keysyms=(eacute)
 readonly fixture=letter.txt
 
-scratch=$(mktemp -d)
-started=()  # processes this test started, ended in reverse order
+source "$source_dir/../xsession.sh"
 murmelot=
 murmelot_should_run=false
-
-cleanup() {
-    local i
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-        wait "${started[i]}" 2>/dev/null || true
-    done
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
 
 step() {
     echo "-- $*"
@@ -314,23 +302,8 @@ mkdir -p "$shots"
 rm -f "$shots"/*.png
 
 step "starting Xvfb and the window manager"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-started+=($!)
-has_display() {
-    running "${started[0]}" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-    [ -s "$scratch/display" ]
-}
-wait_for "Xvfb to choose a display" has_display
-DISPLAY=":$(head -n 1 "$scratch/display")"
-export DISPLAY
+start_xsession
 echo "   display $DISPLAY"
-
-# Private settings folders, so nothing of the user's desktop takes part or is changed.
-export XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache XDG_DATA_HOME=$scratch/data
-export XDG_RUNTIME_DIR=$scratch/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-started+=($!)
 wm_ready() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null
 }
