@@ -45,6 +45,17 @@ TEST(Adapters, GiveTheCoresResults)
     }
 }
 
+// What a coder for pieces appends to `prefix` when `whole` is handed to `code` in two pieces,
+// cut at `cut`.
+template <typename Code>
+QString inTwoPieces(const QString &prefix, QStringView whole, qsizetype cut, Code code)
+{
+    QString out = prefix;
+    code(whole.first(cut), out);
+    code(whole.sliced(cut), out);
+    return out;
+}
+
 // The Qt coders for pieces append to what the output holds, and give, cut anywhere, what the
 // functions give for the whole.
 TEST(Adapters, PiecesCutAtEveryOffsetGiveTheWhole)
@@ -55,31 +66,28 @@ TEST(Adapters, PiecesCutAtEveryOffsetGiveTheWhole)
         const QString plain = randomText(40, seed, QString());
         const QString encoded = MessageCodec::encodeMessage(plain);
         for (qsizetype cut = 0; cut <= plain.size(); ++cut) {
-            const QStringView view(plain);
-            QString message = prefix;
             MessageCodec::Encoder messageEncoder;
-            messageEncoder.encode(view.first(cut), message);
-            messageEncoder.encode(view.sliced(cut), message);
-            ASSERT_EQ(message, prefix + encoded) << seed << " cut " << cut;
+            ASSERT_EQ(inTwoPieces(prefix, plain, cut,
+                                  [&](QStringView piece, QString &out) { messageEncoder.encode(piece, out); }),
+                      prefix + encoded)
+                << seed << " cut " << cut;
 
-            QString text = prefix;
             TextCodec::Encoder textEncoder;
-            textEncoder.encode(view.first(cut), text);
-            textEncoder.encode(view.sliced(cut), text);
-            ASSERT_EQ(text, prefix + TextCodec::encodeText(plain)) << seed << " cut " << cut;
+            ASSERT_EQ(inTwoPieces(prefix, plain, cut,
+                                  [&](QStringView piece, QString &out) { textEncoder.encode(piece, out); }),
+                      prefix + TextCodec::encodeText(plain))
+                << seed << " cut " << cut;
 
-            QString decodedText = prefix;
             TextCodec::Decoder textDecoder;
-            textDecoder.decode(view.first(cut), decodedText);
-            textDecoder.decode(view.sliced(cut), decodedText);
-            ASSERT_EQ(decodedText, prefix + TextCodec::decodeText(plain)) << seed << " cut " << cut;
+            ASSERT_EQ(inTwoPieces(prefix, plain, cut,
+                                  [&](QStringView piece, QString &out) { textDecoder.decode(piece, out); }),
+                      prefix + TextCodec::decodeText(plain))
+                << seed << " cut " << cut;
         }
         for (qsizetype cut = 0; cut <= encoded.size(); ++cut) {
-            const QStringView view(encoded);
-            QString decoded = prefix;
             MessageCodec::Decoder decoder;
-            decoder.decode(view.first(cut), decoded);
-            decoder.decode(view.sliced(cut), decoded);
+            QString decoded =
+                inTwoPieces(prefix, encoded, cut, [&](QStringView piece, QString &out) { decoder.decode(piece, out); });
             decoder.finish(decoded);
             ASSERT_EQ(decoded, prefix + MessageCodec::decodeMessage(encoded)) << seed << " cut " << cut;
         }
