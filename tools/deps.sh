@@ -61,8 +61,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 if [ ${#missing[@]} -ne 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another install running beside this one holds dpkg's lock: wait for it rather than fail.
+    apt-get -o DPkg::Lock::Timeout=1800 update -qq
+    apt-get -o DPkg::Lock::Timeout=1800 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 for name in "${missing_locales[@]}"; do
     localedef -i "${name%%.*}" -c -f UTF-8 -A /usr/share/locale/locale.alias "$name"
