@@ -23,9 +23,9 @@ MessageStream::Coded MessageStream::add(QByteArrayView bytes)
         // Only the text before the first invalid byte is coded, as if the bytes ended there.
         const QByteArray joined = m_cut + bytes.toByteArray();
         const QByteArrayView valid = QByteArrayView(joined).first(TextFile::validUtf8Length(joined));
-        return invalid(m_started
-                           ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(valid)
-                           : QStringDecoder(QStringConverter::Utf8).decode(valid));
+        return invalid(
+            m_started ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(valid)
+                      : QStringDecoder(QStringConverter::Utf8).decode(valid));
     }
     QByteArray recent = m_cut;
     recent += bytes.last(std::min<qsizetype>(bytes.size(), 3));

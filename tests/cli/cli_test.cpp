@@ -660,7 +660,7 @@ void CommandLineTest::messagesStreamAsInputArrives()
 void CommandLineTest::invalidUtf8FoundLateComesAfterWhatWasWritten_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QByteArray>("last"); // the end of the input, after lines of valid text
+    QTest::addColumn<QByteArray>("last");  // the end of the input, after lines of valid text
     QTest::addColumn<QByteArray>("valid"); // what of it is valid
 
     QTest::newRow("an invalid byte") << u"encode"_qs << QByteArray("caf\xE9\n") << QByteArray("caf");

@@ -12,6 +12,21 @@ const struct
 } kDirections[] = {{MessageStream::Direction::Encode, MessageCodec::encodeMessage},
                    {MessageStream::Direction::Decode, MessageCodec::decodeMessage}};
 
+// All a stream gives for the pieces and its end, up to the first piece that is not valid.
+MessageStream::Coded streamed(MessageStream::Direction direction, const QList<QByteArray> &pieces)
+{
+    MessageStream stream(direction, true);
+    MessageStream::Coded all;
+    for (const QByteArray &piece : pieces) {
+        const MessageStream::Coded coded = stream.add(piece);
+        all.bytes += coded.bytes;
+        if (!coded.valid)
+            return {all.bytes, false};
+    }
+    const MessageStream::Coded rest = stream.finish();
+    return {all.bytes + rest.bytes, rest.valid};
+}
+
 } // namespace
 
 // A message given in pieces is coded as the same message given whole, wherever the cuts fall.
@@ -45,24 +60,16 @@ void MessageStreamTest::piecesCodeAsTheWhole()
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(QString, message);
     for (const auto &[direction, codec] : kDirections) {
-        MessageStream stream(direction, true);
-        QByteArray out;
-        for (const QByteArray &piece : pieces) {
-            const MessageStream::Coded coded = stream.add(piece);
-            QVERIFY(coded.valid);
-            out += coded.bytes;
-        }
-        const MessageStream::Coded rest = stream.finish();
-        QVERIFY(rest.valid);
-        out += rest.bytes;
-        QCOMPARE(out, codec(message).replace(u"\r\n"_qs, u"\n"_qs).toUtf8() + '\n');
+        const MessageStream::Coded coded = streamed(direction, pieces);
+        QVERIFY(coded.valid);
+        QCOMPARE(coded.bytes, codec(message).replace(u"\r\n"_qs, u"\n"_qs).toUtf8() + '\n');
     }
 }
 
 void MessageStreamTest::invalidUtf8EndsTheMessage_data()
 {
     QTest::addColumn<QList<QByteArray>>("pieces");
-    QTest::addColumn<QString>("before"); // the message before the invalid bytes, as the main window holds it
+    QTest::addColumn<QString>("before"); // the message before the invalid bytes, as the window holds it
 
     QTest::newRow("a lone continuation byte") << QList<QByteArray>{"Quay\n", "Zoo\x80"} << u"Quay\r\nZoo"_qs;
     QTest::newRow("a byte no character starts with") << QList<QByteArray>{"caf\xE9\n"} << u"caf"_qs;
@@ -79,24 +86,10 @@ void MessageStreamTest::invalidUtf8EndsTheMessage()
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(QString, before);
     for (const auto &[direction, codec] : kDirections) {
-        MessageStream stream(direction, true);
-        QByteArray out;
-        bool valid = true;
-        for (const QByteArray &piece : pieces) {
-            const MessageStream::Coded coded = stream.add(piece);
-            out += coded.bytes;
-            valid = coded.valid;
-            if (!valid)
-                break;
-        }
-        if (valid) {
-            const MessageStream::Coded rest = stream.finish();
-            out += rest.bytes;
-            valid = rest.valid;
-        }
-        QVERIFY(!valid);
+        const MessageStream::Coded coded = streamed(direction, pieces);
+        QVERIFY(!coded.valid);
         // No line break of its own closes what was given.
-        QCOMPARE(out, codec(before).replace(u"\r\n"_qs, u"\n"_qs).toUtf8());
+        QCOMPARE(coded.bytes, codec(before).replace(u"\r\n"_qs, u"\n"_qs).toUtf8());
     }
 }
 

@@ -616,8 +616,9 @@ void Form3Test::saveKeepsAReadOnlyFile()
         chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
         QTRY_VERIFY(prompt.answered() && failure.answered());
     }
-    QCOMPARE(shown.text, QStringLiteral("The file %1 could not be saved.\nPermission denied")
-                             .arg(QDir::toNativeSeparators(fileName)));
+    QCOMPARE(
+        shown.text,
+        QStringLiteral("The file %1 could not be saved.\nPermission denied").arg(QDir::toNativeSeparators(fileName)));
     QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     QCOMPARE(readFile(fileName), QByteArray("old\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("read-only.txt")});

@@ -488,8 +488,7 @@ void LargeTextBoxTest::screenReadersHearWhereAnEditLeftTheCaret_data()
     QTest::newRow("a typed line break") << QTestEventList() << keys({Qt::Key_Return}) << 2;
     QTest::newRow("paste") << QTestEventList() << keys({QKeyCombination(Qt::ControlModifier, Qt::Key_V)}) << 8;
     QTest::newRow("Backspace") << typed << keys({Qt::Key_Backspace}) << -1;
-    QTest::newRow("Backspace over a character of two units") << QTestEventList() << keys({Qt::Key_Backspace})
-                                                            << -2;
+    QTest::newRow("Backspace over a character of two units") << QTestEventList() << keys({Qt::Key_Backspace}) << -2;
     QTest::newRow("undo") << typed << keys({QKeyCombination(Qt::ControlModifier, Qt::Key_Z)}) << -1;
 }
 
