@@ -25,6 +25,8 @@
 namespace {
 
 const QString kProgram = QStringLiteral(MURMELOT_PROGRAM);
+// The start of an input that has not ended yet.
+const QByteArray kEndlessStart(1 << 20, 'a');
 
 struct Run
 {
@@ -175,8 +177,11 @@ private slots:
     void aReadOnlyFileIsNotReplaced();
     void stoppedWhileWritingLeavesTheOldFile_data();
     void stoppedWhileWritingLeavesTheOldFile();
+    void aSignalIgnoredAtStartStaysIgnored();
 
 private:
+    static void startWritingOut(QProcess &process, const QString &directory, int ignored = 0);
+
     QTemporaryDir m_dir;
 };
 
@@ -733,6 +738,27 @@ void CommandLineTest::aReadOnlyFileIsNotReplaced()
     QCOMPARE(status.st_mode & 07777, 0444u);
 }
 
+// Starts `murmelot encode -f - -o out.txt` in `directory`, where out.txt holds an old text, and
+// gives it kEndlessStart on a standard input that does not end, which keeps it at the new file
+// beside out.txt until it is there; `ignored` is a signal the program starts with ignored.
+void CommandLineTest::startWritingOut(QProcess &process, const QString &directory, int ignored)
+{
+    writeFile(directory + u"/out.txt"_qs, "old\r\n");
+    process.setWorkingDirectory(directory);
+    process.setChildProcessModifier([ignored] {
+        resetStopSignals();
+        if (ignored)
+            std::signal(ignored, SIG_IGN);
+    });
+    process.start(kProgram, {u"encode"_qs, u"-f"_qs, u"-"_qs, u"-o"_qs, u"out.txt"_qs});
+    QVERIFY(process.waitForStarted());
+    process.write(kEndlessStart);
+    QVERIFY(process.waitForBytesWritten());
+    QTRY_COMPARE_WITH_TIMEOUT(entries(directory).size(), 2, 20000);
+    QVERIFY2(entries(directory).filter(QRegularExpression(u"^out\\.txt\\.......$"_qs)).size() == 1,
+             qPrintable(entries(directory).join(u' ')));
+}
+
 void CommandLineTest::stoppedWhileWritingLeavesTheOldFile_data()
 {
     QTest::addColumn<int>("signal");
@@ -747,24 +773,34 @@ void CommandLineTest::stoppedWhileWritingLeavesTheOldFile()
 {
     QFETCH(int, signal);
     QTemporaryDir dir;
-    writeFile(dir.filePath(u"out.txt"_qs), "old\r\n");
     QProcess process;
-    process.setWorkingDirectory(dir.path());
-    process.setChildProcessModifier(resetStopSignals);
-    // Standard input that has not ended keeps the program at the new file.
-    process.start(kProgram, {u"encode"_qs, u"-f"_qs, u"-"_qs, u"-o"_qs, u"out.txt"_qs});
-    QVERIFY(process.waitForStarted());
-    process.write(QByteArray(1 << 20, 'a'));
-    QVERIFY(process.waitForBytesWritten());
-    QTRY_COMPARE_WITH_TIMEOUT(entries(dir.path()).size(), 2, 20000);
-    QVERIFY2(entries(dir.path()).filter(QRegularExpression(u"^out\\.txt\\.......$"_qs)).size() == 1,
-             qPrintable(entries(dir.path()).join(u' ')));
+    startWritingOut(process, dir.path());
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(process.exitCode(), signal);
     QCOMPARE(entries(dir.path()), QStringList{u"out.txt"_qs});
     QCOMPARE(readFile(dir.filePath(u"out.txt"_qs)), QByteArray("old\r\n"));
+}
+
+// As under nohup: a signal ignored when the program started does not stop it.
+void CommandLineTest::aSignalIgnoredAtStartStaysIgnored()
+{
+    QTemporaryDir dir;
+    QProcess process;
+    startWritingOut(process, dir.path(), SIGHUP);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(::kill(pid_t(process.processId()), SIGHUP), 0);
+    QVERIFY2(!process.waitForFinished(500), "SIGHUP ended the program");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(entries(dir.path()), QStringList{u"out.txt"_qs});
+    QCOMPARE(readFile(dir.filePath(u"out.txt"_qs)), savedByTheWindow(kEndlessStart, TextCodec::encodeText));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
