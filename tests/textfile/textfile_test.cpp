@@ -686,6 +686,9 @@ TEST_F(TextFileOnDisk, AReadOnlyFileIsKept)
         const std::optional<QByteArray> result = runInChild([&]() -> QByteArray {
             if (!become(user))
                 return "cannot become an ordinary user";
+            // A new file could be made beside the old one: only the file's mode stands in the way.
+            if (::access(QFile::encodeName(dir.path()).constData(), W_OK | X_OK) != 0)
+                return "the folder is not the user's";
             TextFile::FileWriter writer(fileName);
             return described(TextFile::saveRefusal(fileName)) + '|'
                 + described(TextFile::save(fileName, u"new"_qs, Encoding::Utf8)) + '|'
