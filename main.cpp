@@ -1,4 +1,5 @@
 #include "cli/commandline.h"
+#include "textfile/fileaccess.h"
 #include "translations/translations.h"
 #include "ui/main/form1.h"
 #include "ui/toolkit/window.h"
@@ -23,5 +24,8 @@ int runWindows(int &argc, char **argv, const QStringList &files)
 
 int main(int argc, char *argv[])
 {
+    // Whether a file is written from the command line or saved from a window, a signal that stops
+    // the program leaves no half-written file behind.
+    TextFile::cleanUpWhenStopped();
     return CommandLine(argc, argv).run(runWindows);
 }

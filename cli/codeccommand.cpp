@@ -143,6 +143,18 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
         if (named.error)
             return failed(*named.error);
     }
+    // The output is opened before the input is read, as a shell opens a redirection before the
+    // command runs: a name that cannot be written is told at once, not after all of standard
+    // input has come.
+    TextFile::FileWriter writer(outName);
+    int outFd = descriptorNamed(outName);
+    if (outFd < 0) {
+        if (const std::optional<FileError> error = writer.open(TextFile::Accept::Anything))
+            return failed(*error);
+        outFd = writer.handle();
+    } else if (::fcntl(outFd, F_GETFL) < 0) {
+        return failed({FileError::Step::Write, outShown, FileError::Reason::System, errno});
+    }
     QFile source;
     source.open(named.fd.isOpen() ? named.fd.get() : STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
     // The file is read more than once, so a pipe or device is first copied to a file that has no
@@ -163,15 +175,6 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
         in = &spool;
     }
 
-    TextFile::FileWriter writer(outName);
-    int outFd = descriptorNamed(outName);
-    if (outFd < 0) {
-        if (const std::optional<FileError> error = writer.open(TextFile::Accept::Anything))
-            return failed(*error);
-        outFd = writer.handle();
-    } else if (::fcntl(outFd, F_GETFL) < 0) {
-        return failed({FileError::Step::Write, outShown, FileError::Reason::System, errno});
-    }
     QFile out;
     out.open(outFd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
 

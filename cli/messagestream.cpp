@@ -23,18 +23,9 @@ MessageStream::Coded MessageStream::add(QByteArrayView bytes)
         // Only the text before the first invalid byte is coded, as if the bytes ended there.
         const QByteArray joined = m_cut + bytes.toByteArray();
         const QByteArrayView valid = QByteArrayView(joined).first(TextFile::validUtf8Length(joined));
-        decoded = m_started
-            ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(valid)
-            : QStringDecoder(QStringConverter::Utf8).decode(valid);
-        // What comes before invalid bytes ends no message: its last line break is kept.
-        m_dropFinalBreak = false;
-        QByteArray coded = codeText(decoded);
-        if (m_direction == Direction::Decode) {
-            QString rest;
-            m_decoder.finish(rest);
-            coded += rest.toUtf8();
-        }
-        return {coded, false};
+        return invalid(
+            m_started ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(valid)
+                      : QStringDecoder(QStringConverter::Utf8).decode(valid));
     }
     QByteArray recent = m_cut;
     recent += bytes.last(std::min<qsizetype>(bytes.size(), 3));
@@ -76,11 +67,24 @@ MessageStream::Coded MessageStream::finish()
 {
     // A character cut off at the end is not valid.
     if (!m_cut.isEmpty())
-        return {};
+        return invalid({});
     QString rest;
     if (m_direction == Direction::Decode)
         m_decoder.finish(rest);
     return {rest.toUtf8() + '\n', true};
+}
+
+MessageStream::Coded MessageStream::invalid(const QString &decoded)
+{
+    // What comes before invalid bytes ends no message: its last line break is kept.
+    m_dropFinalBreak = false;
+    QByteArray coded = codeText(decoded);
+    if (m_direction == Direction::Decode) {
+        QString rest;
+        m_decoder.finish(rest);
+        coded += rest.toUtf8();
+    }
+    return {coded, false};
 }
 
 QByteArray MessageStream::code(QStringView text)

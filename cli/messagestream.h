@@ -28,7 +28,8 @@ public:
     // The coded form of the next bytes. When they are not valid UTF-8, what comes before the
     // first invalid byte, and the message is over.
     Coded add(QByteArrayView bytes);
-    // The rest, and the line break that ends the output.
+    // The rest, and the line break that ends the output; when the bytes ended in a character cut
+    // short, what comes before it, and not valid.
     Coded finish();
 
 private:
@@ -37,6 +38,8 @@ private:
     Direction m_direction;
     bool m_dropFinalBreak;
     QByteArray codeText(QString decoded);
+    // The coded form of the text before invalid bytes, which end the message.
+    Coded invalid(const QString &decoded);
 
     // A byte-order mark at the start is not part of the message, as editors write it.
     QStringDecoder m_utf8{QStringConverter::Utf8};

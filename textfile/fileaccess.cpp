@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <tuple>
 #include <utility>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,7 +79,89 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+// Whether the user may write the file, asked as the system asks it for a write: a file its
+// owner made read-only is kept, as a shell's `>` keeps it, though a new file could take its
+// place; root, who may write any file, replaces it as root's `>` does.
+std::optional<int> writeDenied(const QByteArray &name)
+{
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
+        return std::nullopt;
+    return errno;
+}
+
+// The new files of the writers not committed yet, where a signal handler can read them without
+// locks: each slot holds the bytes of one name, which its writer keeps until it has taken the
+// slot back. A writer that finds none free goes without (more writers at once than any front end
+// opens).
+std::atomic<const char *> g_unfinished[16];
+static_assert(std::atomic<const char *>::is_always_lock_free);
+
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+int claimSlot(const char *name)
+{
+    for (int slot = 0; slot < int(std::size(g_unfinished)); ++slot) {
+        const char *empty = nullptr;
+        if (g_unfinished[slot].compare_exchange_strong(empty, name))
+            return slot;
+    }
+    return -1;
+}
+
+void releaseSlot(int slot)
+{
+    if (slot >= 0)
+        g_unfinished[slot].store(nullptr);
+}
+
+extern "C" void removeUnfinishedAndStop(int signal)
+{
+    const int savedErrno = errno;
+    for (const std::atomic<const char *> &slot : g_unfinished) {
+        if (const char *name = slot.load())
+            ::unlink(name);
+    }
+    // The default action is back (SA_RESETHAND) and the signal is blocked until the handler
+    // returns: raised again, it then ends the program as it would have, with its status.
+    ::raise(signal);
+    errno = savedErrno;
+}
+
+// Holds the stop signals off this thread while it lives: a new file and its slot come together.
+class StopSignalsHeld
+{
+public:
+    StopSignalsHeld()
+    {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (const int signal : kStopSignals)
+            sigaddset(&stops, signal);
+        pthread_sigmask(SIG_BLOCK, &stops, &m_before);
+    }
+    ~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    StopSignalsHeld(const StopSignalsHeld &) = delete;
+    StopSignalsHeld &operator=(const StopSignalsHeld &) = delete;
+
+private:
+    sigset_t m_before;
+};
+
 } // namespace
+
+void cleanUpWhenStopped()
+{
+    struct sigaction action = {};
+    action.sa_handler = removeUnfinishedAndStop;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (const int signal : kStopSignals) {
+        struct sigaction before = {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            ::sigaction(signal, &action, nullptr);
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 Descriptor::Descriptor(Descriptor &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1))
@@ -155,9 +240,12 @@ int writeAll(int fd, QByteArrayView bytes)
 
 std::optional<FileError> saveRefusal(const QString &fileName)
 {
-    if (const std::optional<struct stat> status = statusOf(toSystemBytes(fileName))) {
+    const QByteArray name = toSystemBytes(fileName);
+    if (const std::optional<struct stat> status = statusOf(name)) {
         if (const std::optional<Reason> kind = notARegularFile(status->st_mode))
             return FileError{Step::Write, fileName, *kind};
+        if (const std::optional<int> error = writeDenied(name))
+            return systemFailure(Step::Write, fileName, *error);
     }
     return std::nullopt;
 }
@@ -181,7 +269,14 @@ void FileWriter::discard()
 {
     m_fd = Descriptor();
     if (!m_temporary.isEmpty())
-        ::unlink(std::exchange(m_temporary, {}).constData());
+        ::unlink(m_temporary.constData());
+    forgetTemporary();
+}
+
+void FileWriter::forgetTemporary()
+{
+    releaseSlot(std::exchange(m_slot, -1));
+    m_temporary.clear();
 }
 
 std::optional<FileError> FileWriter::open(Accept accept)
@@ -199,11 +294,21 @@ std::optional<FileError> FileWriter::open(Accept accept)
             return std::nullopt;
         }
     }
-    QByteArray pattern = m_target + ".XXXXXX";
-    m_fd = Descriptor(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!m_fd.isOpen())
-        return writeFailure(errno);
-    m_temporary = pattern;
+    if (old) {
+        if (const std::optional<int> error = writeDenied(m_target))
+            return writeFailure(*error);
+    }
+    {
+        const StopSignalsHeld held;
+        m_temporary = m_target + ".XXXXXX";
+        m_fd = Descriptor(::mkostemp(m_temporary.data(), O_CLOEXEC));
+        if (!m_fd.isOpen()) {
+            const int error = errno;
+            m_temporary.clear();
+            return writeFailure(error);
+        }
+        m_slot = claimSlot(m_temporary.constData());
+    }
     // The new file takes the old one's mode, owner and group, or its group alone, as far as the
     // system permits; otherwise it belongs to whoever saves it.
     if (old) {
@@ -237,7 +342,7 @@ std::optional<FileError> FileWriter::commit()
         discard();
         return writeFailure(error);
     }
-    m_temporary.clear();
+    forgetTemporary();
     return std::nullopt;
 }
 

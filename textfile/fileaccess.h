@@ -60,13 +60,15 @@ qsizetype readSome(int fd, char *to, qsizetype size);
 int writeAll(int fd, QByteArrayView bytes);
 
 // Why nothing may be saved under `fileName`: it leads to a folder, device, named pipe or socket,
-// which a save never replaces. Nothing when it leads to a regular file or to nothing yet.
+// which a save never replaces, or to a file the user may not write (the system's reason).
+// Nothing when it leads to a regular file the user may write or to nothing yet.
 std::optional<FileError> saveRefusal(const QString &fileName);
 
-// The one way a file is saved. A regular file, or a name not taken yet, is replaced atomically,
-// through a symbolic link if the name is one, keeping the old file's mode and, where permitted,
-// its owner and group: until commit() the old file is intact, and a writer that goes without
-// committing leaves no file behind.
+// The one way a file is saved. A regular file the user may write, or a name not taken yet, is
+// replaced atomically, through a symbolic link if the name is one, keeping the old file's mode
+// and, where permitted, its owner and group: until commit() the old file is intact, and a writer
+// that goes without committing leaves no file behind, nor one stopped by a signal once
+// cleanUpWhenStopped() was called.
 class FileWriter
 {
 public:
@@ -88,12 +90,21 @@ public:
 private:
     FileError writeFailure(int systemError) const;
     void discard();
+    // The new file is gone, or in the old one's place.
+    void forgetTemporary();
 
     QString m_fileName;
     QByteArray m_target;    // the file the name leads to, through any symbolic links
     QByteArray m_temporary; // the new file until it is committed
+    int m_slot = -1;        // where a signal finds m_temporary to take it away
     Descriptor m_fd;
 };
+
+// Called once at start: the signals that stop the program (SIGTERM, SIGINT and SIGHUP) take away
+// the new file of every FileWriter not committed yet, then end it as they would have; one that was
+// ignored when the program started stays ignored, as under nohup. A write past the file size
+// limit (ulimit -f) fails with EFBIG, told as any failed write, instead of ending the program.
+void cleanUpWhenStopped();
 
 // An unnamed file in the temporary folder, for a copy of input that cannot be read twice: it goes
 // with the process however the process ends. A failure names the folder.

@@ -5,7 +5,7 @@
 - a key typed into the help text changes nothing: no text change is heard, the caret stays;
 - on a 64 MiB text the text area answers the reader's calls (character count, text and lines at
   an offset, caret, selection, character extents) rightly, and a typed key at the end is heard
-  as one insertion there."""
+  as one insertion there, then the caret's move past it."""
 
 import os
 import subprocess
@@ -193,6 +193,11 @@ def check_large_text(scratch):
         check([(e[3], e[4], e[5]) for e in inserted] == [(count, 1, "x")], f"the key was told as {inserted}")
         check(text.characterCount == count + 1, "the typed key is not in the text")
         wait_for("the caret after the key", lambda: text.caretOffset == count + 1)
+        # A reader keeps its place, and a braille display, where the caret is told to be.
+        moved = wait_for("the caret's move to be told after the key", lambda: [
+            e for e in events.events[events.events.index(inserted[-1]) + 1:]
+            if e[1].startswith("object:text-caret-moved") and e[2] == area])
+        check(moved[-1][3] == count + 1, f"the caret was told at {moved[-1][3]}, not {count + 1}")
 
         check(text.setSelection(0, count - 3, count + 1) if text.getNSelections() else
               text.addSelection(count - 3, count + 1), "the selection cannot be set")
@@ -204,15 +209,16 @@ def check_large_text(scratch):
         check(at == count - 2, f"the point of the last character leads to {at}, not {count - 2}")
         events.close()
         print(f"   {count} characters: count, lines, words, text, caret, selection and extents as they should be;"
-              " a typed key told as one insertion")
+              " a typed key told as one insertion and the caret's move")
     finally:
         program.end()
 
 
 # The UI tests' cases that need accessibility on, which Qt's offscreen platform cannot turn on:
 # run here on the display, with the bridge on; they hear the events themselves.
-UI_CASES = [("largetextbox_test", "screenReadersHearOfEachEdit"), ("form1_test", "screenReaderIsToldOfTheResult"),
-            ("form4_test", "editsChangeNothing")]
+UI_CASES = [("largetextbox_test", "screenReadersHearOfEachEdit"),
+            ("largetextbox_test", "screenReadersHearWhereAnEditLeftTheCaret"),
+            ("form1_test", "screenReaderIsToldOfTheResult"), ("form4_test", "editsChangeNothing")]
 
 
 def run_ui_cases():

@@ -2,7 +2,7 @@
 file of 80-character lines, its accessibility bridge on, and a client on the AT-SPI bus times
 the calls a reader makes, through the bus as a reader makes them: the character count, the line
 at an offset (start, middle, end), the caret offset, and a key typed at the end until its
-insertion is heard. Each figure is the median of several calls, for each size of file, with its
+insertion is heard and until the caret's move past it is heard. Each figure is the median of several calls, for each size of file, with its
 ratio to the smallest size. Run through bench/bench_reader.sh."""
 
 import math
@@ -59,8 +59,9 @@ def measure(scratch, mebibytes):
                 lambda: text.getTextAtOffset(count - 10, pyatspi.TEXT_BOUNDARY_LINE_START)),
             "caret offset": median_seconds(lambda: text.caretOffset),
         }
-        events = Events("object:text-changed:insert")
+        events = Events("object:text-changed:insert", "object:text-caret-moved")
         heard = []
+        caret_heard = []
         sending = []
         for key in range(KEYS):
             events.clear()
@@ -70,9 +71,13 @@ def measure(scratch, mebibytes):
             inserted = wait_for("the typed key to be heard", lambda: events.of(area, "object:text-changed:insert"))
             heard.append(inserted[0][0] - started)
             check(inserted[0][3] == count + key, f"the key was heard at {inserted[0][3]}, not {count + key}")
+            moved = wait_for("the caret's move to be heard", lambda: [
+                e for e in events.of(area, "object:text-caret-moved") if e[3] == count + key + 1])
+            caret_heard.append(moved[0][0] - started)
         events.close()
         figures["a key at the end, until heard"] = statistics.median(heard)
         figures["a key at the end, slowest"] = max(heard)
+        figures["a key at the end, until the caret"] = statistics.median(caret_heard)
         # Of which starting xdotool and sending the key through the X server take this long.
         figures["  of which xdotool sending it"] = statistics.median(sending)
         # Orca 43 asks for the whole text after each typed key, and gives up after 0.8 s; its size

@@ -4,6 +4,7 @@
 #include "cipher/messagecodec.h"
 #include "cipher/textcodec.h"
 #include "tests/files.h"
+#include "tests/ordinaryuser.h"
 #include "textfile/textfile.h"
 #include "textfile/textstream.h"
 
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,8 @@
 namespace {
 
 const QString kProgram = QStringLiteral(MURMELOT_PROGRAM);
+// The start of an input that has not ended yet.
+const QByteArray kEndlessStart(1 << 20, 'a');
 
 struct Run
 {
@@ -44,7 +48,16 @@ struct Invocation
     // A shell command run instead of the program, with "$0" standing for it: arguments that are
     // bytes rather than text (not UTF-8) can only be given this way.
     QString shell = {};
+    bool asOrdinaryUser = false; // run as ordinaryUser(), not as root
 };
+
+// What a process started from a terminal has: the signals that stop a program do so, and a
+// file larger than the size limit ends it (SIGXFSZ), unless the program itself says otherwise.
+void resetStopSignals()
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ})
+        std::signal(signal, SIG_DFL);
+}
 
 // Runs the program without any display.
 Run run(const Invocation &invocation)
@@ -64,15 +77,18 @@ Run run(const Invocation &invocation)
                                       invocation.appendOutput ? QIODevice::Append : QIODevice::Truncate);
     const rlim_t size = invocation.fileSizeLimit;
     const int closed = invocation.closedStream;
-    process.setChildProcessModifier([size, closed] {
-        // A write past the limit then fails with EFBIG instead of ending the program.
+    const std::optional<OrdinaryUser> user =
+        invocation.asOrdinaryUser ? std::optional<OrdinaryUser>(ordinaryUser()) : std::nullopt;
+    process.setChildProcessModifier([size, closed, user] {
+        resetStopSignals();
         if (size != RLIM_INFINITY) {
-            std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{size, size};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (closed >= 0)
             ::close(closed);
+        if (user && !become(*user))
+            ::_exit(127);
     });
     if (invocation.shell.isEmpty())
         process.start(kProgram, invocation.arguments);
@@ -155,9 +171,17 @@ private slots:
     void argumentsAreBytesKeptByPosition();
     void outputKeepsOwnerGroupAndMode();
     void messagesStreamAsInputArrives();
+    void invalidUtf8FoundLateComesAfterWhatWasWritten_data();
     void invalidUtf8FoundLateComesAfterWhatWasWritten();
+    void aReadOnlyFileIsNotReplaced_data();
+    void aReadOnlyFileIsNotReplaced();
+    void stoppedWhileWritingLeavesTheOldFile_data();
+    void stoppedWhileWritingLeavesTheOldFile();
+    void aSignalIgnoredAtStartStaysIgnored();
 
 private:
+    static void startWritingOut(QProcess &process, const QString &directory, int ignored = 0);
+
     QTemporaryDir m_dir;
 };
 
@@ -377,6 +401,12 @@ void CommandLineTest::failuresNameTheFileAndTheReason_data()
                                                 << u"^murmelot: out.txt: File too large$"_qs;
     QTest::newRow("message not UTF-8") << QStringList{u"encode"_qs} << QByteArray("caf\xE9\n") << QString() << 0 << 1
                                        << u"^murmelot: the message is not valid UTF-8 text$"_qs;
+    QTest::newRow("message ending in a character's first byte")
+        << QStringList{u"encode"_qs} << QByteArray("caf\xE9") << QString() << 0 << 1
+        << u"^murmelot: the message is not valid UTF-8 text$"_qs;
+    QTest::newRow("message ending in a character cut short")
+        << QStringList{u"decode"_qs} << QByteArray("hello\xE2\x82") << QString() << 0 << 1
+        << u"^murmelot: the message is not valid UTF-8 text$"_qs;
     QTest::newRow("unknown command") << QStringList{u"encrypt"_qs, u"hi"_qs} << QByteArray() << QString() << 0 << 2
                                      << u"^murmelot: .*encrypt.* murmelot --help.$"_qs;
     QTest::newRow("unknown option") << QStringList{u"encode"_qs, u"--key"_qs, u"hi"_qs} << QByteArray() << QString()
@@ -559,6 +589,10 @@ void CommandLineTest::argumentsAreBytesKeptByPosition_data()
                                         << QByteArray() << notUtf8;
     QTest::newRow("invalid word last") << uR"sh("$0" encode "$(printf '\357\277\275')" "$(printf '\377')")sh"_qs << 1
                                        << QByteArray() << notUtf8;
+    QTest::newRow("a word ending in a character's first byte")
+        << uR"sh("$0" encode "$(printf 'caf\351')")sh"_qs << 1 << QByteArray() << notUtf8;
+    QTest::newRow("a word ending in a character cut short")
+        << uR"sh("$0" decode hello "$(printf 'world\342\202')")sh"_qs << 1 << QByteArray() << notUtf8;
     const QByteArray saved = savedByTheWindow("Quay\r\n", TextCodec::encodeText);
     QTest::newRow("file names are bytes")
         << uR"sh(cp in.txt "$(printf 'caf\351.txt')" && "$0" encode -f "$(printf 'caf\351.txt')" -o "$(printf 'out\351.txt')" && cat "$(printf 'out\351.txt')"; status=$?; rm -f caf* out*; exit $status)sh"_qs
@@ -628,18 +662,145 @@ void CommandLineTest::messagesStreamAsInputArrives()
     QCOMPARE(out, printed(MessageCodec::encodeMessage(whole)));
 }
 
+void CommandLineTest::invalidUtf8FoundLateComesAfterWhatWasWritten_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("last");  // the end of the input, after lines of valid text
+    QTest::addColumn<QByteArray>("valid"); // what of it is valid
+
+    QTest::newRow("an invalid byte") << u"encode"_qs << QByteArray("caf\xE9\n") << QByteArray("caf");
+    QTest::newRow("a character's first byte at the end") << u"encode"_qs << QByteArray("caf\xE9") << QByteArray("caf");
+    QTest::newRow("a character cut short at the end")
+        << u"decode"_qs << QByteArray("hello\xE2\x82") << QByteArray("hello");
+}
+
 void CommandLineTest::invalidUtf8FoundLateComesAfterWhatWasWritten()
 {
+    QFETCH(QString, command);
+    QFETCH(QByteArray, last);
+    QFETCH(QByteArray, valid);
     QByteArray good;
     while (good.size() < (3 << 20))
         good += "Quay Zoo Jinx\n";
-    const Run r = run({u"encode"_qs}, good + "caf\xE9\n");
+    const Run r = run({command}, good + last);
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, QByteArray("murmelot: the message is not valid UTF-8 text\n"));
-    // All that came before the invalid byte is written, as iconv does, without a line break of
+    // All that came before the invalid bytes is written, as iconv does, without a line break of
     // its own.
-    const QString before = QString::fromUtf8(good + "caf").replace(u"\n"_qs, u"\r\n"_qs);
-    QCOMPARE(r.out, printed(MessageCodec::encodeMessage(before)).chopped(1));
+    const Codec codec = command == u"encode" ? MessageCodec::encodeMessage : MessageCodec::decodeMessage;
+    const QString before = QString::fromUtf8(good + valid).replace(u"\n"_qs, u"\r\n"_qs);
+    QCOMPARE(r.out, printed(codec(before)).chopped(1));
+}
+
+void CommandLineTest::aReadOnlyFileIsNotReplaced_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("asRoot");
+
+    QTest::newRow("the file") << u"out.txt"_qs << false;
+    QTest::newRow("a symbolic link to it") << u"link.txt"_qs << false;
+    QTest::newRow("as root") << u"out.txt"_qs << true;
+}
+
+// A file its owner made read-only is kept, as a shell's `>` keeps it; root, who may write any
+// file, replaces it, as root's `>` does.
+void CommandLineTest::aReadOnlyFileIsNotReplaced()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, asRoot);
+    if (asRoot && ::geteuid() != 0)
+        QSKIP("root's view can only be checked as root");
+    const OrdinaryUser user = ordinaryUser();
+    QTemporaryDir dir;
+    // The folder is the user's, so a new file could be made beside the old one.
+    QVERIFY(giveTo(user, QFile::encodeName(dir.path())));
+    const QString out = dir.filePath(u"out.txt"_qs);
+    writeFile(dir.filePath(u"in.txt"_qs), "Quay\r\n");
+    writeFile(out, "old\r\n");
+    QVERIFY(QFile::link(u"out.txt"_qs, dir.filePath(u"link.txt"_qs)));
+    QVERIFY(giveTo(user, QFile::encodeName(out)));
+    QCOMPARE(::chmod(QFile::encodeName(out).constData(), 0444), 0);
+
+    Invocation invocation{{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"-o"_qs, output}, {}, dir.path()};
+    invocation.asOrdinaryUser = !asRoot;
+    const Run r = run(invocation);
+    QCOMPARE(entries(dir.path()), (QStringList{u"in.txt"_qs, u"link.txt"_qs, u"out.txt"_qs}));
+    if (asRoot) {
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readFile(out), savedByTheWindow("Quay\r\n", TextCodec::encodeText));
+        return;
+    }
+    QCOMPARE(r.err, "murmelot: " + output.toUtf8() + ": Permission denied\n");
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(readFile(out), QByteArray("old\r\n"));
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(out).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, 0444u);
+}
+
+// Starts `murmelot encode -f - -o out.txt` in `directory`, where out.txt holds an old text, and
+// gives it kEndlessStart on a standard input that does not end, which keeps it at the new file
+// beside out.txt until it is there; `ignored` is a signal the program starts with ignored.
+void CommandLineTest::startWritingOut(QProcess &process, const QString &directory, int ignored)
+{
+    writeFile(directory + u"/out.txt"_qs, "old\r\n");
+    process.setWorkingDirectory(directory);
+    process.setChildProcessModifier([ignored] {
+        resetStopSignals();
+        if (ignored)
+            std::signal(ignored, SIG_IGN);
+    });
+    process.start(kProgram, {u"encode"_qs, u"-f"_qs, u"-"_qs, u"-o"_qs, u"out.txt"_qs});
+    QVERIFY(process.waitForStarted());
+    process.write(kEndlessStart);
+    QVERIFY(process.waitForBytesWritten());
+    QTRY_COMPARE_WITH_TIMEOUT(entries(directory).size(), 2, 20000);
+    QVERIFY2(entries(directory).filter(QRegularExpression(u"^out\\.txt\\.......$"_qs)).size() == 1,
+             qPrintable(entries(directory).join(u' ')));
+}
+
+void CommandLineTest::stoppedWhileWritingLeavesTheOldFile_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT, Ctrl+C") << int(SIGINT);
+    QTest::newRow("SIGHUP, the terminal gone") << int(SIGHUP);
+}
+
+// Stopped while the new file is being made, the program takes it away, leaves the old file as
+// it was and ends as the signal ends a program, as a shell reports it (128 + the signal).
+void CommandLineTest::stoppedWhileWritingLeavesTheOldFile()
+{
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    QProcess process;
+    startWritingOut(process, dir.path());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), signal);
+    QCOMPARE(entries(dir.path()), QStringList{u"out.txt"_qs});
+    QCOMPARE(readFile(dir.filePath(u"out.txt"_qs)), QByteArray("old\r\n"));
+}
+
+// As under nohup: a signal ignored when the program started does not stop it.
+void CommandLineTest::aSignalIgnoredAtStartStaysIgnored()
+{
+    QTemporaryDir dir;
+    QProcess process;
+    startWritingOut(process, dir.path(), SIGHUP);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(::kill(pid_t(process.processId()), SIGHUP), 0);
+    QVERIFY2(!process.waitForFinished(500), "SIGHUP ended the program");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(entries(dir.path()), QStringList{u"out.txt"_qs});
+    QCOMPARE(readFile(dir.filePath(u"out.txt"_qs)), savedByTheWindow(kEndlessStart, TextCodec::encodeText));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -3,6 +3,8 @@
 #include "textfile/fileaccess.h"
 #include "textfile/textstream.h"
 
+#include "tests/ordinaryuser.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +20,13 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <tuple>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <string.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -663,6 +668,97 @@ TEST_F(TextFileOnDisk, FailedSaveLeavesTheOldFileAndTellsWhy)
     }
     std::signal(SIGXFSZ, oldHandler);
 }
+
+// A file its owner made read-only is kept, with the system's reason, as the system refuses its
+// owner a write to it, though a new file could be made beside it; only root replaces it.
+TEST_F(TextFileOnDisk, AReadOnlyFileIsKept)
+{
+    const OrdinaryUser user = ordinaryUser();
+    const QString kept = path("kept.txt");
+    write(kept, "kept\r\n");
+    ASSERT_TRUE(QFile::link(u"kept.txt"_qs, path("link.txt")));
+    ASSERT_TRUE(giveTo(user, QFile::encodeName(dir.path())));
+    ASSERT_TRUE(giveTo(user, QFile::encodeName(kept)));
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0444), 0);
+    for (const QString &fileName : {kept, path("link.txt")}) {
+        SCOPED_TRACE(qPrintable(fileName));
+        // As the user, in a child process, since root may write any file.
+        const std::optional<QByteArray> result = runInChild([&]() -> QByteArray {
+            if (!become(user))
+                return "cannot become an ordinary user";
+            // A new file could be made beside the old one: only the file's mode stands in the way.
+            if (::access(QFile::encodeName(dir.path()).constData(), W_OK | X_OK) != 0)
+                return "the folder is not the user's";
+            TextFile::FileWriter writer(fileName);
+            return described(TextFile::saveRefusal(fileName)) + '|'
+                + described(TextFile::save(fileName, u"new"_qs, Encoding::Utf8)) + '|'
+                + described(writer.open(TextFile::Accept::Anything));
+        });
+        ASSERT_TRUE(result.has_value());
+        const QByteArray denied = described(FileError{Step::Write, fileName, Reason::System, EACCES});
+        EXPECT_EQ(*result, denied + '|' + denied + '|' + denied);
+    }
+    EXPECT_EQ(read(kept), "kept\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{u"kept.txt"_qs, u"link.txt"_qs}));
+    if (::geteuid() == 0) {
+        EXPECT_EQ(TextFile::save(kept, u"new"_qs, Encoding::Utf8), std::nullopt);
+        EXPECT_EQ(read(kept), "new\r\n");
+    }
+}
+
+class SaveStoppedBySignal : public TextFileOnDisk, public ::testing::WithParamInterface<int>
+{
+};
+
+// A signal that stops the program while it writes the new file takes that file away, and ends
+// the program as it would have; the old file stays whole. The window's Save and the command line
+// both write through FileWriter.
+TEST_P(SaveStoppedBySignal, LeavesTheOldFileAndNoNewOne)
+{
+    const QString kept = path("kept.txt");
+    write(kept, "kept\r\n");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        // As for a program started from a terminal.
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        TextFile::cleanUpWhenStopped();
+        TextFile::FileWriter writer(kept);
+        const bool writing = !writer.open(TextFile::Accept::RegularFiles)
+            && TextFile::writeAll(writer.handle(), "new text, not finished") == 0;
+        const char answer = writing ? 'y' : 'n';
+        std::ignore = ::write(ready[1], &answer, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    pollfd readable{ready[0], POLLIN, 0};
+    if (::poll(&readable, 1, 10000) == 1)
+        std::ignore = ::read(ready[0], &answer, 1);
+    ::close(ready[0]);
+    const QDir folder(dir.path());
+    const QStringList whileWriting = folder.entryList(QDir::Files);
+    ::kill(child, GetParam());
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    ASSERT_EQ(answer, 'y') << "the child did not start writing";
+    EXPECT_EQ(whileWriting.size(), 2) << qPrintable(whileWriting.join(u' '));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << "status " << status;
+    EXPECT_EQ(folder.entryList(QDir::Files), QStringList{u"kept.txt"_qs});
+    EXPECT_EQ(read(kept), "kept\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFileOnDisk, SaveStoppedBySignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string("SIG") + sigabbrev_np(info.param);
+                         });
 
 TEST_F(TextFileOnDisk, AFullDiskIsToldAsSuch)
 {

@@ -53,6 +53,17 @@ public:
         return changes;
     }
 
+    // The recorded events about the object, in the order they were sent.
+    QList<Event> events(const QObject *object) const
+    {
+        QList<Event> found;
+        for (const Event &event : m_events) {
+            if (event.object == object)
+                found += event;
+        }
+        return found;
+    }
+
     QList<Event> events(const QObject *object, QAccessible::Event type) const
     {
         QList<Event> found;

@@ -1,5 +1,6 @@
 #include "cipher/textcodec.h"
 #include "tests/files.h"
+#include "tests/ordinaryuser.h"
 #include "tests/ui/intro.h"
 #include "tests/ui/menu.h"
 #include "ui/main/form1.h"
@@ -181,6 +182,7 @@ private slots:
     void saveAsksBeforeReplacingAFile();
     void failedSaveNamesTheFileAndTheReason_data();
     void failedSaveNamesTheFileAndTheReason();
+    void saveKeepsAReadOnlyFile();
     void encodeAndDecodeWorkOnTheCurrentText_data();
     void encodeAndDecodeWorkOnTheCurrentText();
     void emptyTextGetsAMessage_data();
@@ -590,6 +592,36 @@ void Form3Test::failedSaveNamesTheFileAndTheReason()
     QVERIFY(!after.isFile());
     QCOMPARE(txtFile->text(), QStringLiteral("text"));
     QDir(m_dir.path()).rmdir(name);
+}
+
+// A file its owner made read-only is kept, with the system's reason, and nothing is asked first,
+// since replacing it would fail. Seen as its owner: root may write any file.
+void Form3Test::saveKeepsAReadOnlyFile()
+{
+    const OrdinaryUser user = ordinaryUser();
+    QTemporaryDir dir;
+    QVERIFY(giveTo(user, QFile::encodeName(dir.path())));
+    const QString fileName = dir.filePath(QStringLiteral("read-only.txt"));
+    writeFile(fileName, "old\r\n");
+    QVERIFY(giveTo(user, QFile::encodeName(fileName)));
+    QCOMPARE(::chmod(QFile::encodeName(fileName).constData(), 0444), 0);
+    txtFile->setText(QStringLiteral("new"));
+
+    Shown shown;
+    DialogAnswer<QInputDialog> prompt([&](QInputDialog *dialog) { typeAnswer(dialog, fileName); });
+    DialogAnswer<QMessageBox> failure(noteAndPress(&shown, QMessageBox::Ok));
+    {
+        const ActingAs owner(user);
+        QVERIFY(owner.acting());
+        chooseMenuItem(m_form3, "mnuFile", "mnuSaveItem");
+        QTRY_VERIFY(prompt.answered() && failure.answered());
+    }
+    QCOMPARE(
+        shown.text,
+        QStringLiteral("The file %1 could not be saved.\nPermission denied").arg(QDir::toNativeSeparators(fileName)));
+    QCOMPARE(shown.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(readFile(fileName), QByteArray("old\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("read-only.txt")});
 }
 
 void Form3Test::encodeAndDecodeWorkOnTheCurrentText_data()

@@ -22,6 +22,8 @@
 #include <QtTest/qtestevent.h>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QChar kNul(0);
@@ -55,6 +57,8 @@ private slots:
     void takesItsColoursFromThePalette();
     void screenReadersReadTheText();
     void screenReadersHearOfEachEdit();
+    void screenReadersHearWhereAnEditLeftTheCaret_data();
+    void screenReadersHearWhereAnEditLeftTheCaret();
     void screenReadersEditTheText();
 
 private:
@@ -464,6 +468,65 @@ void LargeTextBoxTest::screenReadersHearOfEachEdit()
         return moves.isEmpty() ? -1 : moves.constLast().position;
     };
     QTRY_COMPARE(caret(), text.size() + 1);
+}
+
+void LargeTextBoxTest::screenReadersHearWhereAnEditLeftTheCaret_data()
+{
+    QTest::addColumn<QTestEventList>("before"); // after the caret went to the end
+    QTest::addColumn<QTestEventList>("edit");
+    QTest::addColumn<int>("moved"); // how far the edit moved the caret
+
+    const auto keys = [](std::initializer_list<QKeyCombination> combinations) {
+        QTestEventList list;
+        for (const QKeyCombination combination : combinations)
+            list.addKeyClick(combination.key(), combination.keyboardModifiers());
+        return list;
+    };
+    QTestEventList typed;
+    typed.addKeyClicks(QStringLiteral("a"));
+    QTest::newRow("a typed key") << QTestEventList() << typed << 1;
+    QTest::newRow("a typed line break") << QTestEventList() << keys({Qt::Key_Return}) << 2;
+    QTest::newRow("paste") << QTestEventList() << keys({QKeyCombination(Qt::ControlModifier, Qt::Key_V)}) << 8;
+    QTest::newRow("Backspace") << typed << keys({Qt::Key_Backspace}) << -1;
+    QTest::newRow("Backspace over a character of two units") << QTestEventList() << keys({Qt::Key_Backspace}) << -2;
+    QTest::newRow("undo") << typed << keys({QKeyCombination(Qt::ControlModifier, Qt::Key_Z)}) << -1;
+}
+
+// Right after an edit that moved the caret, a screen reader hears where it went, as after a move
+// of the caret: its place and a braille display follow the typing.
+void LargeTextBoxTest::screenReadersHearWhereAnEditLeftTheCaret()
+{
+    QFETCH(QTestEventList, before);
+    QFETCH(QTestEventList, edit);
+    QFETCH(int, moved);
+    AccessibilityEvents accessibility;
+    if (!AccessibilityEvents::active())
+        QSKIP("this platform has no accessibility to turn on");
+    m_box->setText(QString::fromUtf16(u"First line\r\n\u00e9t\u00e9 \U0001F600"));
+    QApplication::clipboard()->setText(QStringLiteral("pasted\n")); // the line break comes in as CR LF
+    m_box->setFocus();
+    QTest::keyClick(m_box, Qt::Key_End, Qt::ControlModifier);
+    before.simulate(m_box);
+    QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(m_box)->textInterface();
+    const int caret = reader->cursorPosition();
+    accessibility.clear();
+    edit.simulate(m_box);
+
+    // Told at once, after the change that moved it.
+    const QList<AccessibilityEvents::Event> told = accessibility.events(m_box);
+    QStringList described;
+    for (const AccessibilityEvents::Event &event : told)
+        described += QStringLiteral("%1 at %2").arg(event.type).arg(event.position);
+    const auto lastChange = std::find_if(told.crbegin(), told.crend(), [](const AccessibilityEvents::Event &event) {
+        return event.type == QAccessible::TextInserted || event.type == QAccessible::TextRemoved;
+    });
+    QVERIFY2(lastChange != told.crend(), qPrintable(described.join(u", ")));
+    const auto caretAfter = std::find_if(told.crbegin(), lastChange, [](const AccessibilityEvents::Event &event) {
+        return event.type == QAccessible::TextCaretMoved;
+    });
+    QVERIFY2(caretAfter != lastChange, qPrintable(described.join(u", ")));
+    QCOMPARE(caretAfter->position, caret + moved);
+    QCOMPARE(reader->cursorPosition(), caret + moved);
 }
 
 // A screen reader may edit the text as the user does, line breaks and all.

@@ -464,6 +464,7 @@ void LargeTextBox::followScreenReader()
 
 void LargeTextBox::accessibilityActiveChanged(bool)
 {
+    m_toldCaret = -1;
     followScreenReader();
 }
 
@@ -483,12 +484,23 @@ void LargeTextBox::tellCaretAndSelection()
 {
     if (!QAccessible::isActive())
         return;
-    tellScreenReader(QAccessibleTextCursorEvent(this, LargeTextBoxAccessible::offsetOf(this, send(SCI_GETCURRENTPOS))));
+    tellCaret(caretOffset());
     const long start = send(SCI_GETSELECTIONSTART);
     const long end = send(SCI_GETSELECTIONEND);
     if (start < end)
         tellScreenReader(QAccessibleTextSelectionEvent(this, LargeTextBoxAccessible::offsetOf(this, start),
                                                        LargeTextBoxAccessible::offsetOf(this, end)));
+}
+
+int LargeTextBox::caretOffset() const
+{
+    return LargeTextBoxAccessible::offsetOf(this, send(SCI_GETCURRENTPOS));
+}
+
+void LargeTextBox::tellCaret(int offset)
+{
+    m_toldCaret = offset;
+    tellScreenReader(QAccessibleTextCursorEvent(this, offset));
 }
 
 void LargeTextBox::onModified(int position, int modificationType, long length)
@@ -526,11 +538,19 @@ void LargeTextBox::emitChange()
 {
     m_changeQueued = false;
     readLastInsertion();
-    for (const EditToTell &edit : std::exchange(m_editsToTell, {})) {
+    const QList<EditToTell> edits = std::exchange(m_editsToTell, {});
+    for (const EditToTell &edit : edits) {
         if (edit.insertion)
             tellScreenReader(QAccessibleTextInsertEvent(this, edit.offset, edit.text));
         else
             tellScreenReader(QAccessibleTextRemoveEvent(this, edit.offset, edit.text));
+    }
+    // The engine moves the caret of an edit (typing, paste, delete, undo) without a notice of its
+    // own: a reader hears where it went right after the edit, as after a move of the caret, to keep
+    // its place and a braille display in step.
+    if (!edits.isEmpty()) {
+        if (const int offset = caretOffset(); offset != m_toldCaret)
+            tellCaret(offset);
     }
     if (!std::exchange(m_edited, false))
         return;

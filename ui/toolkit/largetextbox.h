@@ -63,6 +63,9 @@ private:
     void keepUtf16Index() const;
     void tellScreenReader(QAccessibleEvent &&event);
     void tellCaretAndSelection();
+    // The caret's offset in UTF-16 units, as a screen reader counts.
+    int caretOffset() const;
+    void tellCaret(int offset);
 
     void configureView();
     void applyStyle();
@@ -95,4 +98,5 @@ private:
         long length;
     };
     QList<EditToTell> m_editsToTell;
+    int m_toldCaret = -1; // the caret's offset a screen reader was last told
 };
