@@ -202,7 +202,7 @@ test("dark mode, a phone's width and 200% zoom stay readable", async () => {
         // Nothing sticks out sideways.
         assert.ok(layout.scrollWidth <= layout.width, `${name}: ${layout.scrollWidth} > ${layout.width}`);
         if (options.dark)
-            assert.equal(layout.background, "rgb(18, 18, 18)");
+            assert.equal(layout.background, "rgb(20, 4, 0)");
         await screenshot(page, name);
         assert.deepEqual(problems, []);
         await context.close();
