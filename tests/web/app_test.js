@@ -223,8 +223,10 @@ test("with its host stopped, the app opens from / and index.html, reloads, and c
             await first.page.reload();
             return first;
         }],
-        ["/ as the home screen opens it", () => openApp(host, "/", { width: 360, height: 740, scale: 2 }), "app-offline-360"],
-        ["index.html, in dark", () => openApp(host, "/index.html", { dark: true, width: 360, height: 740, scale: 2 }), "app-offline-360-dark"],
+        // Headless chromium can neither install the app nor pretend to be its standalone
+        // window; a window without the browser's bars at a phone's size is what it looks like.
+        ["/ as the home screen opens it", () => openApp(host, "/", { width: 360, height: 740, scale: 2 }), "app-standalone-360"],
+        ["index.html, in dark", () => openApp(host, "/index.html", { dark: true, width: 360, height: 740, scale: 2 }), "app-standalone-360-dark"],
     ];
     for (const [how, open, shot] of cases) {
         const { page, problems } = await open();
