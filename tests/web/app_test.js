@@ -16,7 +16,7 @@ const http = require("node:http");
 const os = require("node:os");
 const path = require("node:path");
 const test = require("node:test");
-const puppeteer = require("puppeteer-core");
+const { launchChromium, watchProblems } = require("./chromium.js");
 
 const appDir = path.resolve(process.env.MURMELOT_WEB_APP || "");
 const program = process.env.MURMELOT_PROGRAM;
@@ -60,15 +60,8 @@ function serve(folder) {
 }
 
 let browser;
-test.before(async () => {
-    browser = await puppeteer.launch({
-        executablePath: "/usr/bin/chromium",
-        headless: true,
-        // The browser's own profile, not an incognito one, where Chromium does not install apps.
-        args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-            "--disable-component-update", "--disable-sync", `--user-data-dir=${path.join(work, "profile")}`],
-    });
-});
+// Tabs open in the browser's own profile, not an incognito one, where Chromium installs no app.
+test.before(async () => (browser = await launchChromium(path.join(work, "profile"))));
 test.after(async () => {
     await browser?.close();
     fs.rmSync(work, { recursive: true, force: true });
@@ -78,17 +71,7 @@ test.after(async () => {
 // leaves the host's origin. `prepare` runs in the page before its own scripts.
 async function openApp(host, address = "/", { dark = false, width = 1024, height = 900, scale = 1, prepare, argument } = {}) {
     const page = await browser.newPage();
-    const problems = [];
-    page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-    page.on("console", (message) => {
-        if (message.type() === "error" || message.type() === "warning")
-            problems.push(`console ${message.type()}: ${message.text()}`);
-    });
-    page.on("request", (request) => {
-        const url = request.url();
-        if (!url.startsWith(host.origin + "/") && !url.startsWith("blob:") && !url.startsWith("data:"))
-            problems.push(`request: ${url}`);
-    });
+    const problems = watchProblems(page, (url) => url.startsWith(host.origin + "/"));
     await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: dark ? "dark" : "light" }]);
     await page.setViewport({ width, height, deviceScaleFactor: scale });
     if (prepare)
