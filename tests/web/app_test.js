@@ -16,7 +16,7 @@ const http = require("node:http");
 const os = require("node:os");
 const path = require("node:path");
 const test = require("node:test");
-const { launchChromium, watchProblems } = require("./chromium.js");
+const { axeViolations, launchChromium, watchProblems } = require("./chromium.js");
 
 const appDir = path.resolve(process.env.MURMELOT_WEB_APP || "");
 const program = process.env.MURMELOT_PROGRAM;
@@ -246,6 +246,7 @@ test("a new build takes over on a later visit and deletes the old build's cache"
     assert.equal(await page.$eval("#app-status", (e) => e.textContent), "A new version of The Murmelot is ready: reload the page to use it.");
     await page.waitForFunction((name) => caches.keys().then((names) => names.join() === name), {}, newCache);
     await screenshot(page, "app-updated");
+    assert.deepEqual(await axeViolations(page), []);
     assert.deepEqual(problems, []);
     await page.close();
     await host.stop();
@@ -315,8 +316,10 @@ test("Share is offered only where the browser has a share sheet, and sends the r
             await page.waitForFunction(() => window.sharedData.length === 1);
             assert.deepEqual(await page.evaluate(() => window.sharedData), [{ text: result }], name);
             await new Promise((resolve) => setTimeout(resolve, 100));
-            if (outcome === "resolve")
+            if (outcome === "resolve") {
                 await screenshot(page, "app-share");
+                assert.deepEqual(await axeViolations(page), []);
+            }
         }
         assert.equal(await page.$eval("#copy-status", (e) => e.textContent), status, name);
         assert.deepEqual(problems, [], name);

@@ -2,6 +2,7 @@
 // a tab gathered, so that a test can require that there were none.
 "use strict";
 
+const fs = require("node:fs");
 const puppeteer = require("puppeteer-core");
 
 // Debian's chromium, headless, with the profile folder given: no sandbox (tests run as root), no
@@ -32,4 +33,12 @@ function watchProblems(page, own) {
     return problems;
 }
 
-module.exports = { launchChromium, watchProblems };
+// axe-core's accessibility violations on the page as it is, each as its rule and where. axe is
+// injected through the DevTools protocol, which the page's policy does not govern.
+async function axeViolations(page) {
+    await page.evaluate(fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
+    const results = await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] }));
+    return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+}
+
+module.exports = { axeViolations, launchChromium, watchProblems };
