@@ -77,6 +77,10 @@ const style = read("web/page.css");
 // The title bar of the installed app and the browser's bar take the colour of the page's title band.
 const themeColour = style.match(/--band:\s*(#[0-9a-f]{6})/i)[1];
 
+// The title art's size as a PNG's header gives it, so that the page keeps its place while it loads.
+const titlePng = fs.readFileSync(path.join(root, "assets/web/title.png"));
+const titleArtSize = `width="${titlePng.readUInt32BE(16)}" height="${titlePng.readUInt32BE(20)}"`;
+
 const hash = (text) => `'sha256-${crypto.createHash("sha256").update(text, "utf8").digest("base64")}'`;
 
 // The page's HTML with its policy. The single file makes no request of any kind: the page's
@@ -96,7 +100,7 @@ function page({ app }) {
     ].join("; ");
     const head = app ? '<link rel="manifest" href="manifest.webmanifest">\n<link rel="apple-touch-icon" href="murmelot-192.png">\n' : "";
     const parts = { CSP: csp, APP_HEAD: head, THEME: themeColour, ICON: dataUrl("assets/icons/murmelot-32.png"),
-        TITLE_ART: dataUrl("assets/web/title.png"), STYLE: style, WORKER: worker, SCRIPT: script };
+        TITLE_ART: dataUrl("assets/web/title.png"), TITLE_ART_SIZE: titleArtSize, STYLE: style, WORKER: worker, SCRIPT: script };
     return read("web/page.html").replace(/@([A-Z_]+)@\n?/g, (mark, name) => (name in parts ? parts[name] : mark));
 }
 
