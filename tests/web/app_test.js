@@ -6,7 +6,8 @@
 // into it. Each test has a host (and so an origin, service worker and caches) of its own.
 // Screenshots at a phone's width go to MURMELOT_WEB_SCREENSHOTS.
 // Usage: node --test tests/web/app_test.js, with MURMELOT_WEB_APP (the built app folder),
-// MURMELOT_PROGRAM (the native program) and MURMELOT_WEB_SCREENSHOTS set.
+// MURMELOT_WEB_PAGE (the single file built with it), MURMELOT_PROGRAM (the native program) and
+// MURMELOT_WEB_SCREENSHOTS set.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -19,10 +20,11 @@ const test = require("node:test");
 const { axeViolations, launchChromium, watchProblems } = require("./chromium.js");
 
 const appDir = path.resolve(process.env.MURMELOT_WEB_APP || "");
+const singleFile = path.resolve(process.env.MURMELOT_WEB_PAGE || "");
 const program = process.env.MURMELOT_PROGRAM;
 const shots = process.env.MURMELOT_WEB_SCREENSHOTS;
-assert.ok(fs.existsSync(path.join(appDir, "index.html")) && program && shots,
-          "MURMELOT_WEB_APP, MURMELOT_PROGRAM and MURMELOT_WEB_SCREENSHOTS must be set");
+assert.ok(fs.existsSync(path.join(appDir, "index.html")) && fs.existsSync(singleFile) && program && shots,
+          "MURMELOT_WEB_APP, MURMELOT_WEB_PAGE, MURMELOT_PROGRAM and MURMELOT_WEB_SCREENSHOTS must be set");
 fs.mkdirSync(shots, { recursive: true });
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "murmelot-app-"));
 const appFiles = fs.readdirSync(appDir);
@@ -167,6 +169,19 @@ test("the app installs: Chromium reads its manifest without a complaint and find
     assert.deepEqual(problems, []);
     await page.close();
     await host.stop();
+});
+
+test("the app is the single file's page, with only what an app needs added", () => {
+    const single = fs.readFileSync(singleFile, "utf8");
+    const app = fs.readFileSync(path.join(appDir, "index.html"), "utf8");
+    const appHead = '<link rel="manifest" href="manifest.webmanifest">\n<link rel="apple-touch-icon" href="murmelot-192.png">\n';
+    assert.ok(app.includes(appHead));
+    const policyPattern = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/;
+    assert.equal(app.replace(appHead, "").replace(policyPattern, ""), single.replace(policyPattern, ""));
+    // The policy allows the app its own origin for its worker, icons and manifest, and nothing else.
+    const policy = (html) => Object.fromEntries(html.match(policyPattern)[1].split("; ").map((d) => [d.split(" ")[0], d]));
+    assert.deepEqual(policy(app), { ...policy(single), "worker-src": "worker-src blob: 'self'", "img-src": "img-src data: 'self'",
+        "manifest-src": "manifest-src 'self'" });
 });
 
 test("the app's policy refuses requests to anywhere but its own origin", async () => {
