@@ -210,6 +210,15 @@ test("with its host stopped, the app opens from / and index.html, reloads, and c
     const host = await serve(appDir);
     const first = await openApp(host);
     await untilOffline(first.page);
+    // What the app keeps is its own files, in one cache, and nothing else.
+    const stored = await first.page.evaluate(async () => {
+        const names = await caches.keys();
+        const files = (await (await caches.open(names[0])).keys()).map((request) => new URL(request.url).pathname);
+        return { names: names.length, files: files.sort(), local: localStorage.length, session: sessionStorage.length,
+            databases: (await indexedDB.databases()).length, cookies: document.cookie };
+    });
+    assert.deepEqual(stored, { names: 1, files: ["/", ...appFiles.filter((name) => name !== "sw.js").map((name) => "/" + name)].sort(),
+        local: 0, session: 0, databases: 0, cookies: "" });
     await host.stop();
     // Really gone: nothing listens on the port any more.
     await assert.rejects(new Promise((resolve, reject) => http.get(host.origin, resolve).on("error", reject)), { code: "ECONNREFUSED" });
