@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser page, OUTDIR/murmelot.html: one self-contained file with the cipher's C++
-# core compiled to WebAssembly, that works offline from a file or from any static web host.
+# Builds the browser page, with the cipher's C++ core compiled to WebAssembly, in two forms:
+# OUTDIR/murmelot.html, one self-contained file that works offline from a file or from any static
+# web host, and OUTDIR/app/, the same page as an installable web app (index.html, its manifest,
+# service worker and icons) for the root of a static web host.
 # It installs nothing (tools/deps.sh web does).
 # Usage: tools/build-web.sh OUTDIR [COREDIR]
 #   COREDIR  where to keep the WebAssembly module as murmelot-core.js and murmelot-core.wasm,
@@ -33,9 +35,10 @@ exported+=,_murmelot_file_write
     -sMODULARIZE=1 -sEXPORT_NAME=createMurmelotCore -sENVIRONMENT=web,worker,node \
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS="$exported")
 
-node "$source_dir/tools/assemble-web.js" "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$out/murmelot.html"
+node "$source_dir/tools/assemble-web.js" "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$out"
 if [ $# -eq 2 ]; then
     mkdir -p "$2"
     cp "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$2/"
 fi
 echo "$out/murmelot.html: $(stat -c %s "$out/murmelot.html") bytes"
+echo "$out/app/: $(cat "$out"/app/* | wc -c) bytes in $(ls "$out/app" | wc -l) files"

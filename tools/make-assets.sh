@@ -6,6 +6,9 @@
 #   assets/icons/murmelot-N.png         the same design for the hicolor icon theme (N = 32 48 64 128 256),
 #                                      and its M alone at the small sizes (N = 16 24)
 #   assets/help.ico                    notepad page, 32 x 32 and 16 x 16, 16 colours
+#   assets/web/murmelot-N.png           the icon for the browser app (N = 192 512), and
+#   assets/web/murmelot-maskable-512.png its lettering inside the circle every mask keeps
+#   assets/web/title.png               the intro's last frame's lettering without its sky, half size
 # Usage: tools/make-assets.sh        (installs missing packages when run as root)
 # The output is deterministic: running it again gives byte-identical files.
 set -euo pipefail
@@ -20,7 +23,7 @@ done
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$root/assets
-mkdir -p "$out/icons"
+mkdir -p "$out/icons" "$out/web"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -130,6 +133,8 @@ for k in 0 1 2 3 4 5 6 7 8 9; do
         text.miff -compose over -composite \
         -resize 50% -dither Riemersma -colors 255 -interlace GIF "$out/intro$((k+1)).gif"
 done
+# The browser page's title: the letters of the last frame alone, to stand on the page's own colours.
+convert text.miff -trim +repage -resize 50% "${PNG_OUT[@]}" "$out/web/title.png"
 }
 
 make_background() {
@@ -253,6 +258,15 @@ big_icon() { # size out
         -resize ${N}x${N} "${PNG_OUT[@]}" "$2"
 }
 for N in 16 24 48 64 128 256; do big_icon $N "$out/icons/murmelot-$N.png"; done
+for N in 192 512; do big_icon $N "$out/web/murmelot-$N.png"; done
+# A maskable icon may be cut to any shape that keeps the middle circle of 80 % of its width:
+# the lettering is made small enough that its corners stay inside that circle (with 5 % to
+# spare), on black to the edges.
+local w h scale
+read -r w h < <(convert "$out/web/murmelot-512.png" -fuzz 8% -trim -format "%w %h\n" info:)
+scale=$(awk -v w="$w" -v h="$h" 'BEGIN { printf "%d", 100 * 512 * 0.8 * 0.95 / sqrt(w*w + h*h) }')
+convert "$out/web/murmelot-512.png" -fuzz 8% -trim +repage -resize "$scale%" \
+    -background black -gravity center -extent 512x512 "${PNG_OUT[@]}" "$out/web/murmelot-maskable-512.png"
 
 ###########################################################################
 # Help window icon: a spiral-bound notepad page with lines of text.

@@ -7,7 +7,8 @@
 #   sanitize  the unit and UI tests again, built with clang, AddressSanitizer and
 #             UndefinedBehaviorSanitizer
 #   fuzz      a bounded fuzzing run over both codecs
-#   web       the browser page: its WebAssembly cipher under Node.js and the page in chromium
+#   web       the browser page: its WebAssembly cipher under Node.js, the page and the web app in
+#             chromium
 # Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -100,8 +101,9 @@ web() {
     # The test tools, exactly as the lock file pins them; no browser is downloaded.
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     MURMELOT_WEB_CORE="$PWD/build/gcc/web/murmelot-core.js" MURMELOT_WEB_PAGE="$PWD/build/gcc/murmelot.html" \
+        MURMELOT_WEB_APP="$PWD/build/gcc/app" \
         MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" MURMELOT_WEB_SCREENSHOTS="$PWD/build/web-screenshots" \
-        node --test tests/web/cipher_test.js tests/web/page_test.js
+        node --test tests/web/cipher_test.js tests/web/page_test.js tests/web/app_test.js
 }
 
 for stage in "${stages[@]}"; do

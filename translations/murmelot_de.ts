@@ -506,5 +506,17 @@ Es ist nicht genug Arbeitsspeicher frei, um %1 zu laden.</translation>
         <source>To encode or decode a whole text file, choose it under Text file and press Encode file or Decode file, then save the result with Download. It is the same file the desktop program&apos;s text-file window saves.</source>
         <translation>Um eine ganze Textdatei zu kodieren oder zu dekodieren, wähle sie unter Textdatei und drücke Datei kodieren oder Datei dekodieren; dann speichere das Ergebnis mit Herunterladen. Es ist dieselbe Datei, die das Fenster für Textdateien des Desktop-Programms speichert.</translation>
     </message>
+    <message>
+        <source>Share</source>
+        <translation>Teilen</translation>
+    </message>
+    <message>
+        <source>The browser did not let the page share the result: copy it instead.</source>
+        <translation>Der Browser hat der Seite das Teilen nicht erlaubt: Kopiere das Ergebnis stattdessen.</translation>
+    </message>
+    <message>
+        <source>A new version of The Murmelot is ready: reload the page to use it.</source>
+        <translation>Eine neue Version von The Murmelot ist bereit: Lade die Seite neu, um sie zu verwenden.</translation>
+    </message>
 </context>
 </TS>

@@ -506,5 +506,17 @@ La mémoire est insuffisante pour charger %1.</translation>
         <source>To encode or decode a whole text file, choose it under Text file and press Encode file or Decode file, then save the result with Download. It is the same file the desktop program&apos;s text-file window saves.</source>
         <translation>Pour encoder ou décoder tout un fichier texte, choisis-le sous Fichier texte et appuie sur Encoder le fichier ou Décoder le fichier, puis enregistre le résultat avec Télécharger. C&apos;est le même fichier que celui qu&apos;enregistre la fenêtre des fichiers texte du programme de bureau.</translation>
     </message>
+    <message>
+        <source>Share</source>
+        <translation>Partager</translation>
+    </message>
+    <message>
+        <source>The browser did not let the page share the result: copy it instead.</source>
+        <translation>Le navigateur n&apos;a pas permis à la page de partager le résultat : copie-le plutôt.</translation>
+    </message>
+    <message>
+        <source>A new version of The Murmelot is ready: reload the page to use it.</source>
+        <translation>Une nouvelle version de The Murmelot est prête : recharge la page pour l&apos;utiliser.</translation>
+    </message>
 </context>
 </TS>

@@ -10,7 +10,7 @@ function showTexts() {
     document.title = tr(texts.title);
     for (const [id, key] of [
         ["title", "title"], ["language-label", "language"], ["message-label", "message"], ["encode", "encode"],
-        ["decode", "decode"], ["result-label", "result"], ["copy", "copy"], ["log-heading", "log"],
+        ["decode", "decode"], ["result-label", "result"], ["copy", "copy"], ["share", "share"], ["log-heading", "log"],
         ["encoded-heading", "encodedMessages"], ["decoded-heading", "decodedMessages"], ["files-heading", "files"],
         ["file-label", "file"], ["encode-file", "encodeFile"], ["decode-file", "decodeFile"],
         ["download", "download"], ["help-heading", "help"],

@@ -14,7 +14,7 @@ const os = require("node:os");
 const path = require("node:path");
 const test = require("node:test");
 const { pathToFileURL } = require("node:url");
-const puppeteer = require("puppeteer-core");
+const { launchChromium, watchProblems } = require("./chromium.js");
 
 const pageFile = path.resolve(process.env.MURMELOT_WEB_PAGE || "");
 const program = process.env.MURMELOT_PROGRAM;
@@ -25,16 +25,7 @@ const pageUrl = pathToFileURL(pageFile).href;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "murmelot-page-"));
 
 let browser;
-test.before(async () => {
-    browser = await puppeteer.launch({
-        executablePath: "/usr/bin/chromium",
-        headless: true,
-        // A browser of its own: no sandbox (tests run as root), no GPU, and nothing that talks
-        // to the network by itself.
-        args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-            "--disable-component-update", "--disable-sync", `--user-data-dir=${path.join(work, "profile")}`],
-    });
-});
+test.before(async () => (browser = await launchChromium(path.join(work, "profile"))));
 test.after(async () => {
     await browser?.close();
     fs.rmSync(work, { recursive: true, force: true });
@@ -45,17 +36,7 @@ test.after(async () => {
 async function openPage({ language = "en-US", dark = false, width = 1024, height = 900, scale = 1 } = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    const problems = [];
-    page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-    page.on("console", (message) => {
-        if (message.type() === "error" || message.type() === "warning")
-            problems.push(`console ${message.type()}: ${message.text()}`);
-    });
-    page.on("request", (request) => {
-        const url = request.url();
-        if (url !== pageUrl && !url.startsWith("blob:") && !url.startsWith("data:"))
-            problems.push(`request: ${url}`);
-    });
+    const problems = watchProblems(page, (url) => url === pageUrl);
     const session = await page.createCDPSession();
     await session.send("Emulation.setLocaleOverride", { locale: language });
     await page.setExtraHTTPHeaders({ "Accept-Language": language });
@@ -202,7 +183,7 @@ test("dark mode, a phone's width and 200% zoom stay readable", async () => {
         // Nothing sticks out sideways.
         assert.ok(layout.scrollWidth <= layout.width, `${name}: ${layout.scrollWidth} > ${layout.width}`);
         if (options.dark)
-            assert.equal(layout.background, "rgb(18, 18, 18)");
+            assert.equal(layout.background, "rgb(20, 4, 0)");
         await screenshot(page, name);
         assert.deepEqual(problems, []);
         await context.close();
