@@ -7,7 +7,8 @@
 #   sanitize  the unit and UI tests again, built with clang, AddressSanitizer and
 #             UndefinedBehaviorSanitizer
 #   fuzz      a bounded fuzzing run over both codecs
-#   web       the browser page: its WebAssembly cipher under Node.js and the page in chromium
+#   web       the browser page: its WebAssembly cipher under Node.js and the page in chromium,
+#             firefox and webkit
 # Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -94,14 +95,14 @@ fuzz() {
 }
 
 web() {
-    echo "== browser page under Node.js and in chromium (screenshots in build/web-screenshots)"
+    echo "== browser page under Node.js, and in chromium, firefox and webkit (screenshots in build/web-screenshots)"
     tools/deps.sh web
     gcc_build
     # The test tools, exactly as the lock file pins them; no browser is downloaded.
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     MURMELOT_WEB_CORE="$PWD/build/gcc/web/murmelot-core.js" MURMELOT_WEB_PAGE="$PWD/build/gcc/murmelot.html" \
         MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" MURMELOT_WEB_SCREENSHOTS="$PWD/build/web-screenshots" \
-        node --test tests/web/cipher_test.js tests/web/page_test.js
+        tests/web/run-page-tests.sh
 }
 
 for stage in "${stages[@]}"; do
