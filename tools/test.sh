@@ -102,7 +102,7 @@ web() {
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     MURMELOT_WEB_CORE="$PWD/build/gcc/web/murmelot-core.js" MURMELOT_WEB_PAGE="$PWD/build/gcc/murmelot.html" \
         MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" MURMELOT_WEB_SCREENSHOTS="$PWD/build/web-screenshots" \
-        tests/web/run-page-tests.sh
+        tests/web/with-display.sh node --test tests/web/cipher_test.js tests/web/page_test.js
 }
 
 for stage in "${stages[@]}"; do

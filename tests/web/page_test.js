@@ -83,6 +83,16 @@ for (const engine of engines.filter((e) => chosen.includes(e.name))) {
             await tab.waitFor((old) => document.querySelector("#result").value !== old, previous);
             return tab.evaluate(() => document.querySelector("#result").value);
         }
+        // Presses a file button and waits for the file to be done: ready to download, or the reason not.
+        async function fileDone(tab, button) {
+            await tab.click(button);
+            await tab.waitFor(() => document.querySelector("#progress").hidden);
+            const { ready, status } = await tab.evaluate(() => ({
+                ready: !document.querySelector("#download").hidden,
+                status: document.querySelector("#file-status").textContent,
+            }));
+            assert.ok(ready, status);
+        }
         async function control(tab, role, name) {
             const selector = await tab.control(role, name);
             assert.ok(selector, `no ${role} named "${name}"`);
@@ -156,16 +166,13 @@ for (const engine of engines.filter((e) => chosen.includes(e.name))) {
                 fs.writeFileSync(name, bytes);
                 for (const direction of ["encode", "decode"]) {
                     await tab.uploadFile("#file", name);
-                    await tab.click(direction === "encode" ? "#encode-file" : "#decode-file");
-                    await tab.waitFor(() => !document.querySelector("#download").hidden);
+                    await fileDone(tab, direction === "encode" ? "#encode-file" : "#decode-file");
                     const link = await control(tab, "link", "Download");
                     if (encoding === "utf-16le")
                         await screenshot(tab, `05-file-${direction}d`);
                     const saved = await tab.download(link);
                     const expected = execFileSync(program, [direction, "--file", name]);
                     assert.ok(saved.equals(expected), `${direction} ${encoding}: ${saved.toString("hex")} != ${expected.toString("hex")}`);
-                    // Hidden again, so the next wait sees the next file's result.
-                    await tab.evaluate(() => (document.querySelector("#download").hidden = true));
                 }
             }
             assert.deepEqual(await tab.problems(), []);
@@ -294,8 +301,7 @@ for (const engine of engines.filter((e) => chosen.includes(e.name))) {
             await tab.type("#message", "Meet me at noon");
             await resultAfter(tab, "#encode", "");
             await tab.uploadFile("#file", path.join(__filename));
-            await tab.click("#encode-file");
-            await tab.waitFor(() => !document.querySelector("#download").hidden);
+            await fileDone(tab, "#encode-file");
             assert.deepEqual(await tab.problems(), []);
             await tab.close();
         });
