@@ -4,12 +4,12 @@
 // Debian's browsers only; nothing is downloaded.
 //
 // An engine opens tabs on a page URL with options { language, dark, width, height, scale }. A
-// tab offers: evaluate(fn, ...args), inject(script text), waitFor(fn, ...args), control(role, name) (the selector of
-// the control a screen reader finds by that role and name), accessible(selector) ({ role, name }
-// or null where the engine cannot tell), click, type, press(key, { control }), uploadFile,
-// download(selector) (the bytes of the file the link saves), readClipboard(), screenshot(file),
-// select(selector, value), focusedId(), problems() (errors, and requests that left the page) and
-// close().
+// tab offers: evaluate(fn, ...args), inject(script text), waitFor(fn, ...args), control(role,
+// name) (the selector of the control a screen reader finds by that role and name),
+// accessible(selector) ({ role, name }, or null where the engine cannot tell), click, type,
+// press(key, { control }), uploadFile, download(selector) (the bytes of the file the link saves),
+// readClipboard(), screenshot(file), select(selector, value), focusedId(), problems() (errors,
+// and requests that left the page) and close().
 // `engine.cannot[check]` is the reason an engine cannot run a check, for the test to skip it by name.
 "use strict";
 
@@ -32,10 +32,11 @@ async function waitUntil(condition, what, timeoutMs = 120000) {
     }
 }
 
-// A file saved into `folder` under `name`, once the browser has finished writing it.
+// A file saved into `folder` under `name`, once the browser has finished writing it (each writes
+// a partial file of its own name first, and renames it).
 async function savedFile(folder, name) {
     const file = path.join(folder, name);
-    const partial = [".crdownload", ".part"].map((suffix) => file + suffix);
+    const partial = [".crdownload", ".part", ".wkdownload"].map((suffix) => file + suffix);
     await waitUntil(() => fs.existsSync(file) && !partial.some((p) => fs.existsSync(p)), `the download ${name}`);
     const bytes = fs.readFileSync(file);
     fs.rmSync(file);
@@ -50,8 +51,8 @@ function watchPage() {
     window.addEventListener("unhandledrejection", (event) => window.murmelotProblems.push(`unhandled rejection: ${event.reason}`));
 }
 
-function resourcesFetched() {
-    return performance.getEntriesByType("resource").map((entry) => `request: ${entry.name}`);
+function pageProblems() {
+    return [...window.murmelotProblems, ...performance.getEntriesByType("resource").map((entry) => `request: ${entry.name}`)];
 }
 
 // The tabs an engine has open, so that those a failed test left are closed.
@@ -167,7 +168,7 @@ class PuppeteerTab extends Tab {
     }
 
     async problems() {
-        return [...this.reported, ...await this.evaluate(resourcesFetched)];
+        return [...this.reported, ...await this.evaluate(pageProblems)];
     }
 
     close() {
@@ -362,7 +363,7 @@ class WebDriverTab extends Tab {
     }
 
     async problems() {
-        return this.evaluate(() => [...window.murmelotProblems, ...performance.getEntriesByType("resource").map((e) => `request: ${e.name}`)]);
+        return this.evaluate(pageProblems);
     }
 
     close() {
