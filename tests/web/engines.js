@@ -32,12 +32,22 @@ async function waitUntil(condition, what, timeoutMs = 120000) {
     }
 }
 
-// A file saved into `folder` under `name`, once the browser has finished writing it (each writes
-// a partial file of its own name first, and renames it).
+// A file saved into `folder` under `name`, once the browser has finished writing it: each writes
+// a partial file of its own name and then renames it, and WebKit makes an empty file of the
+// final name before it starts, so the file must be there, alone, the same twice in a row.
 async function savedFile(folder, name) {
     const file = path.join(folder, name);
     const partial = [".crdownload", ".part", ".wkdownload"].map((suffix) => file + suffix);
-    await waitUntil(() => fs.existsSync(file) && !partial.some((p) => fs.existsSync(p)), `the download ${name}`);
+    const state = () => fs.existsSync(file) && !partial.some((p) => fs.existsSync(p)) && fs.statSync(file).size;
+    let last;
+    await waitUntil(async () => {
+        const now = state();
+        const same = now !== false && now === last;
+        last = now;
+        if (!same)
+            await new Promise((resolve) => setTimeout(resolve, 200));
+        return same;
+    }, `the download ${name}`);
     const bytes = fs.readFileSync(file);
     fs.rmSync(file);
     return bytes;

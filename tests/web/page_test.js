@@ -57,6 +57,7 @@ const encodedLetters = [
     ["utf-32le", utf32le("\uFEFF" + unicodeLetter)],
     ["utf-32be", swapped(utf32le("\uFEFF" + unicodeLetter), 4)],
     ["windows-1252", Buffer.from(letter, "latin1")],
+    ["empty", Buffer.alloc(0)],
 ];
 
 for (const engine of engines.filter((e) => chosen.includes(e.name))) {
@@ -175,6 +176,28 @@ for (const engine of engines.filter((e) => chosen.includes(e.name))) {
                     assert.ok(saved.equals(expected), `${direction} ${encoding}: ${saved.toString("hex")} != ${expected.toString("hex")}`);
                 }
             }
+            assert.deepEqual(await tab.problems(), []);
+            await tab.close();
+        });
+
+        it("a file that can no longer be read is reported, and the next is coded", async () => {
+            const tab = await engine.open(pageUrl);
+            const gone = path.join(work, "gone.txt");
+            fs.writeFileSync(gone, "Meet me at noon\r\n");
+            await tab.uploadFile("#file", gone);
+            // Gone, and a folder in its place.
+            fs.rmSync(gone);
+            fs.mkdirSync(gone);
+            await tab.click("#encode-file");
+            await tab.waitFor(() => document.querySelector("#progress").hidden);
+            const status = await tab.evaluate(() => document.querySelector("#file-status").textContent);
+            assert.match(status, /^The file gone\.txt could not be read\.\n./);
+            assert.equal(await tab.evaluate(() => document.querySelector("#download").hidden), true);
+            const next = path.join(work, "next.txt");
+            fs.writeFileSync(next, "Meet me at noon\r\n");
+            await tab.uploadFile("#file", next);
+            await fileDone(tab, "#encode-file");
+            assert.ok((await tab.download("#download")).equals(execFileSync(program, ["encode", "--file", next])));
             assert.deepEqual(await tab.problems(), []);
             await tab.close();
         });
