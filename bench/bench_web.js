@@ -4,9 +4,10 @@
 //  - a 64 MiB text file encoded in the page (chosen, Encode file pressed, until Download shows,
 //    then until the download is saved) and by `murmelot encode --file` (the process from start
 //    to end), goal within 3 times in Chromium and 5 times in the others, with where the page's
-//    time goes: the browser reading the file in the page's pieces (alone, beside), the worker
-//    storing the pieces and finding the encoding (until the progress moves), coding and writing
-//    (until it is full), making the result a download (until Download shows), saving it;
+//    time goes: the page reading the file and handing it to the worker (until the last piece is
+//    sent), the worker finding the encoding (until the progress moves), coding and writing (until
+//    it is full), making the result a download (until Download shows), saving it; and beside it
+//    the browser alone reading such a file;
 //  - a 16 Mi character message through the page's message worker, and the message codec over
 //    the same characters: the same C function, murmelot_encode_message_utf16_into, compiled to
 //    WebAssembly (under Node.js) and natively (bench_message_core), goal within 3 times;
@@ -77,6 +78,15 @@ async function encodeFile(tab) {
         const times = (window.benchTimes = {});
         const now = () => performance.now();
         document.querySelector("#encode-file").addEventListener("click", () => (times.pressed = now()), { capture: true, once: true });
+        // The page's file worker, watched for the last piece of the file handed to it.
+        if (!workers.file.benchPost) {
+            workers.file.benchPost = workers.file.postMessage;
+            workers.file.postMessage = function (message, transfer) {
+                if (message.piece)
+                    window.benchTimes.sent = now();
+                return this.benchPost(message, transfer);
+            };
+        }
         const progress = document.querySelector("#progress");
         const download = document.querySelector("#download");
         const observer = new MutationObserver(() => {
@@ -96,8 +106,8 @@ async function encodeFile(tab) {
     await tab.waitFor(() => window.benchTimes.shown !== undefined);
     const times = await tab.evaluate(() => window.benchTimes);
     const start = Date.now();
-    await tab.download("#download");
-    return { ...times, saved: times.shown + Date.now() - start };
+    const { savedAt } = await tab.download("#download");
+    return { ...times, saved: times.shown + savedAt - start };
 }
 
 async function measureEngine(engine, big, nativeFile) {
@@ -123,7 +133,8 @@ async function measureEngine(engine, big, nativeFile) {
         const goal = engine.name === "chromium" ? 3 : 5;
         row("encode a 64 MiB file, until Download shows", fastest.shown - fastest.pressed, nativeFile, "ms", goal);
         row("encode a 64 MiB file, until it is saved", fastest.saved - fastest.pressed, nativeFile, "ms", goal);
-        console.log(`  of which: bytes to the worker and encoding found ${(fastest.detected - fastest.pressed).toFixed(0)} ms, ` +
+        console.log(`  of which: read and handed to the worker ${(fastest.sent - fastest.pressed).toFixed(0)} ms, ` +
+                    `encoding found ${(fastest.detected - fastest.sent).toFixed(0)} ms, ` +
                     `coded and written ${(fastest.coded - fastest.detected).toFixed(0)} ms, ` +
                     `made a download ${(fastest.shown - fastest.coded).toFixed(0)} ms, saved ${(fastest.saved - fastest.shown).toFixed(0)} ms`);
         // What any page pays: the browser reading the chosen file in the page's pieces, and

@@ -7,9 +7,9 @@
 // tab offers: evaluate(fn, ...args), inject(script text), waitFor(fn, ...args), control(role,
 // name) (the selector of the control a screen reader finds by that role and name),
 // accessible(selector) ({ role, name }, or null where the engine cannot tell), click, type,
-// press(key, { control }), uploadFile, download(selector) (the bytes of the file the link saves),
-// readClipboard(), screenshot(file), select(selector, value), focusedId(), problems() (errors,
-// and requests that left the page) and close().
+// press(key, { control }), uploadFile, download(selector) ({ bytes, savedAt }: the file the link
+// saves, and when it was whole), readClipboard(), screenshot(file), select(selector, value),
+// focusedId(), problems() (errors, and requests that left the page) and close().
 // `engine.cannot[check]` is the reason an engine cannot run a check, for the test to skip it by name.
 "use strict";
 
@@ -34,23 +34,22 @@ async function waitUntil(condition, what, timeoutMs = 120000) {
 
 // A file saved into `folder` under `name`, once the browser has finished writing it: each writes
 // a partial file of its own name and then renames it, and WebKit makes an empty file of the
-// final name before it starts, so the file must be there, alone, the same twice in a row.
+// final name before it starts, so the file must be there, alone, and unchanged for 200 ms.
 async function savedFile(folder, name) {
     const file = path.join(folder, name);
     const partial = [".crdownload", ".part", ".wkdownload"].map((suffix) => file + suffix);
     const state = () => fs.existsSync(file) && !partial.some((p) => fs.existsSync(p)) && fs.statSync(file).size;
     let last;
-    await waitUntil(async () => {
+    let savedAt;
+    await waitUntil(() => {
         const now = state();
-        const same = now !== false && now === last;
-        last = now;
-        if (!same)
-            await new Promise((resolve) => setTimeout(resolve, 200));
-        return same;
+        if (now !== last)
+            [last, savedAt] = [now, Date.now()];
+        return now !== false && Date.now() - savedAt >= 200;
     }, `the download ${name}`);
     const bytes = fs.readFileSync(file);
     fs.rmSync(file);
-    return bytes;
+    return { bytes, savedAt };
 }
 
 // What the page does that a test must hear of, recorded in the page itself: errors, and any

@@ -171,7 +171,7 @@ for (const engine of engines.filter((e) => chosen.includes(e.name))) {
                     const link = await control(tab, "link", "Download");
                     if (encoding === "utf-16le")
                         await screenshot(tab, `05-file-${direction}d`);
-                    const saved = await tab.download(link);
+                    const { bytes: saved } = await tab.download(link);
                     const expected = execFileSync(program, [direction, "--file", name]);
                     assert.ok(saved.equals(expected), `${direction} ${encoding}: ${saved.toString("hex")} != ${expected.toString("hex")}`);
                 }
@@ -197,7 +197,7 @@ for (const engine of engines.filter((e) => chosen.includes(e.name))) {
             fs.writeFileSync(next, "Meet me at noon\r\n");
             await tab.uploadFile("#file", next);
             await fileDone(tab, "#encode-file");
-            assert.ok((await tab.download("#download")).equals(execFileSync(program, ["encode", "--file", next])));
+            assert.ok((await tab.download("#download")).bytes.equals(execFileSync(program, ["encode", "--file", next])));
             assert.deepEqual(await tab.problems(), []);
             await tab.close();
         });
