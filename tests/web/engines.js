@@ -6,11 +6,13 @@
 // An engine opens tabs on a page URL with options { language, dark, width, height, scale }. A
 // tab offers: evaluate(fn, ...args), inject(script text), waitFor(fn, ...args), control(role,
 // name) (the selector of the control a screen reader finds by that role and name),
-// accessible(selector) ({ role, name }, or null where the engine cannot tell), click, type,
+// accessible(selector) ({ role, name }, or null where the engine cannot tell), hasName(selector,
+// role, name), click, type,
 // press(key, { control }), uploadFile, download(selector) ({ bytes, savedAt }: the file the link
 // saves, and when it was whole), readClipboard(), screenshot(file), select(selector, value),
 // focusedId(), problems() (errors, and requests that left the page) and close().
-// `engine.cannot[check]` is the reason an engine cannot run a check, for the test to skip it by name.
+// `engine.cannot[check]` is the reason an engine cannot run a check, for the test to skip it by
+// name; `engine.fileInputName(label)` is the name the engine gives a file input of that label.
 "use strict";
 
 const fs = require("node:fs");
@@ -91,6 +93,15 @@ class Tab {
 
     focusedId() {
         return this.evaluate(() => document.activeElement.id);
+    }
+
+    // Whether an element has this role and accessible name; where the engine cannot tell an
+    // element's name, whether it finds the element by them.
+    async hasName(selector, role, name) {
+        const found = await this.accessible(selector);
+        if (found)
+            return found.role === role && found.name === name;
+        return (await this.control(role, name)) === selector;
     }
 
     // A choice in a list box, as puppeteer's select() makes it: the value set and the change told.
@@ -199,6 +210,7 @@ class ChromiumTab extends PuppeteerTab {
 class Chromium extends Engine {
     name = "chromium";
     cannot = {};
+    fileInputName = (label) => label;
 
     async start(work) {
         this.work = work;
@@ -247,11 +259,12 @@ function overrideLanguages(page, language) {
 class Firefox extends Engine {
     name = "firefox";
     cannot = {
-        accessibleName: "Firefox's WebDriver BiDi has no call that tells an element's accessible name, and its " +
-            "accessibility locator finds no file input by name, even one with an aria-label",
         ownFileRefused: "Firefox lets a page opened from disk fetch its own file whatever its connect-src says; " +
             "the file is local and nothing leaves the machine",
     };
+
+    // Firefox names a file input by its label followed by its button's and its status's texts.
+    fileInputName = (label) => `${label} Browse… No file selected.`;
 
     // A browser for each colour scheme: Firefox takes the scheme from a preference, which a
     // running browser does not let a test change.
@@ -386,6 +399,8 @@ class WebKit extends Engine {
         requestLog: "WebKit's WebDriver reports no requests; the page's own resource timing stands in for it",
         selectAllKey: "WebKit's driver sends Control+A as keys but not as the shortcut that selects all",
     };
+
+    fileInputName = (label) => label;
 
     // MiniBrowser's window is never narrower than this; narrower widths show the page in a
     // frame of that width.

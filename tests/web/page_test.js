@@ -109,12 +109,10 @@ for (const engine of engines.filter((e) => chosen.includes(e.name))) {
             await tab.close();
         });
 
-        it("the file input takes its name from its label", async (t) => {
-            if (cannot(t, "accessibleName"))
-                return;
+        it("the file input takes its name from its label", async () => {
             const tab = await engine.open(pageUrl);
             // A file input is a button to the accessibility tree, named by its label.
-            assert.deepEqual(await tab.accessible("#file"), { role: "button", name: "Text file" });
+            assert.ok(await tab.hasName("#file", "button", engine.fileInputName("Text file")));
             await tab.close();
         });
 
