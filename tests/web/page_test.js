@@ -178,7 +178,9 @@ for (const engine of engines.filter((e) => chosen.includes(e.name))) {
             await tab.close();
         });
 
-        it("a file that can no longer be read is reported, and the next is coded", async () => {
+        it("a file that can no longer be read is reported, and the next is coded", async (t) => {
+            if (cannot(t, "lostFile"))
+                return;
             const tab = await engine.open(pageUrl);
             const gone = path.join(work, "gone.txt");
             fs.writeFileSync(gone, "Meet me at noon\r\n");
