@@ -398,6 +398,8 @@ class WebKit extends Engine {
     cannot = {
         requestLog: "WebKit's WebDriver reports no requests; the page's own resource timing stands in for it",
         selectAllKey: "WebKit's driver sends Control+A as keys but not as the shortcut that selects all",
+        deviceScale: "WebKit's driver sets no device scale, so the phone's and the zoomed widths are laid out at 1x, " +
+            "and MiniBrowser's window is at least 447 px wide, so 360 px is a frame of that width inside it",
         lostFile: "WebKitGTK at times still reads a chosen file after it is deleted and a folder put in its place " +
             "(it may hold the file open from its choosing), so a test cannot make the read fail at will",
     };

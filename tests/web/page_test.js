@@ -217,7 +217,9 @@ for (const engine of engines.filter((e) => chosen.includes(e.name))) {
             }
         });
 
-        it("dark mode, a phone's width and 200% zoom stay readable", async () => {
+        it("dark mode, a phone's width and 200% zoom stay readable", async (t) => {
+            if (engine.cannot.deviceScale)
+                t.diagnostic(`${engine.name}: ${engine.cannot.deviceScale}`);
             // 200% zoom of a 1280 px wide window lays the page out in 640 CSS pixels, each two wide.
             for (const [name, options] of [["07-dark", { dark: true }], ["08-phone-360", { width: 360, height: 740, scale: 2 }],
                 ["09-zoom-200", { width: 640, height: 900, scale: 2 }]]) {
