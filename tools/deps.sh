@@ -12,7 +12,10 @@ build=(build-essential cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6
 # the page is tested in Debian's chromium driven from Node.js. A Node.js from elsewhere that
 # brings its own npm is kept.
 web_tools=(emscripten node-acorn nodejs chromium fonts-dejavu-core)
-web=("${build[@]}" "${web_tools[@]}")
+# The page's tests run in the other two engines too: Firefox ESR (driven over WebDriver BiDi)
+# and WebKitGTK through its WebDriver server, which draws on an X display of its own (tests/xsession.sh).
+web_engines=(firefox-esr webkit2gtk-driver xvfb openbox)
+web=("${build[@]}" "${web_tools[@]}" "${web_engines[@]}")
 # The end-to-end test: an X server, a window manager, input events, clipboard and screenshots,
 # and the locales it starts the program in; qt6ct gives the program a dark palette, as a desktop
 # set to a dark colour scheme does.

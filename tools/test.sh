@@ -7,8 +7,8 @@
 #   sanitize  the unit and UI tests again, built with clang, AddressSanitizer and
 #             UndefinedBehaviorSanitizer
 #   fuzz      a bounded fuzzing run over both codecs
-#   web       the browser page: its WebAssembly cipher under Node.js, the page and the web app in
-#             chromium
+#   web       the browser page: its WebAssembly cipher under Node.js, the page in chromium,
+#             firefox and webkit, and the web app in chromium
 # Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -95,7 +95,7 @@ fuzz() {
 }
 
 web() {
-    echo "== browser page under Node.js and in chromium (screenshots in build/web-screenshots)"
+    echo "== browser page under Node.js, and in chromium, firefox and webkit (screenshots in build/web-screenshots)"
     tools/deps.sh web
     gcc_build
     # The test tools, exactly as the lock file pins them; no browser is downloaded.
@@ -103,7 +103,8 @@ web() {
     MURMELOT_WEB_CORE="$PWD/build/gcc/web/murmelot-core.js" MURMELOT_WEB_PAGE="$PWD/build/gcc/murmelot.html" \
         MURMELOT_WEB_APP="$PWD/build/gcc/app" \
         MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" MURMELOT_WEB_SCREENSHOTS="$PWD/build/web-screenshots" \
-        node --test tests/web/cipher_test.js tests/web/page_test.js tests/web/app_test.js
+        tests/web/with-display.sh node --test tests/web/cipher_test.js tests/web/page_test.js \
+            tests/web/app_test.js
 }
 
 for stage in "${stages[@]}"; do

@@ -33,12 +33,16 @@ let nextId = 1;
 function startWorker() {
     const worker = new Worker(workerSource);
     worker.onmessage = (event) => {
-        const { id, progress } = event.data;
+        const { id, progress, taken } = event.data;
         const request = pending.get(id);
         if (!request)
             return;
         if (progress !== undefined) {
             request.progress?.(progress);
+            return;
+        }
+        if (taken !== undefined) {
+            request.taken?.();
             return;
         }
         pending.delete(id);
@@ -52,12 +56,40 @@ function startWorker() {
 
 const workers = { message: startWorker(), file: startWorker() };
 
-function ask(data, progress) {
-    return new Promise((resolve, reject) => {
-        const id = nextId++;
-        pending.set(id, { resolve, reject, progress });
-        workers[data.kind].postMessage(Object.assign({ id }, data));
-    });
+// Starts a request to a worker; gives its id and the promise of its answer.
+function send(data, progress) {
+    const id = nextId++;
+    const answer = new Promise((resolve, reject) => pending.set(id, { resolve, reject, progress }));
+    workers[data.kind].postMessage(Object.assign({ id }, data));
+    return { id, answer };
+}
+
+// A file goes to its worker as its size and then its bytes, read here in pieces, each handed
+// over rather than copied and the next read only once the worker has stored this one: so at
+// most one piece is in flight, and the worker never reads the File itself, which WebKit does
+// not let a worker started from a blob: URL do on a page opened from disk.
+const filePieceBytes = 8 << 20;
+
+async function askFile(direction, file, progress) {
+    const { id, answer } = send({ kind: "file", direction, size: file.size }, progress);
+    const settled = answer.then(() => {}, () => {});
+    try {
+        for (let at = 0; at < file.size && pending.has(id); at += filePieceBytes) {
+            const piece = await file.slice(at, at + filePieceBytes).arrayBuffer();
+            const request = pending.get(id);
+            if (!request)
+                break;
+            const taken = new Promise((resolve) => (request.taken = resolve));
+            workers.file.postMessage({ id, kind: "file", piece }, [piece]);
+            await Promise.race([taken, settled]);
+        }
+    } catch (error) {
+        // The file could not be read here: the worker drops what it has, and the page says why.
+        workers.file.postMessage({ id, kind: "file", cancel: true });
+        pending.delete(id);
+        throw { memory: error instanceof RangeError, reason: error.message };
+    }
+    return answer;
 }
 
 function appendToLog(listId, text) {
@@ -69,7 +101,7 @@ function appendToLog(listId, text) {
 
 async function runMessage(direction) {
     const message = $("message").value;
-    const { text: result } = await ask({ kind: "message", direction, text: message });
+    const { text: result } = await send({ kind: "message", direction, text: message }).answer;
     $("result").value = result;
     $("announce").textContent = "";
     // A fresh text, even when the same as before, so that it is announced again.
@@ -126,7 +158,7 @@ async function runFile(direction) {
     progress.hidden = false;
     status.textContent = tr(texts.working, file.name);
     try {
-        const result = await ask({ kind: "file", direction, file }, (fraction) => (progress.value = fraction));
+        const result = await askFile(direction, file, (fraction) => (progress.value = fraction));
         const name = resultName(file.name, direction);
         downloadUrl = URL.createObjectURL(result.file);
         download.href = downloadUrl;

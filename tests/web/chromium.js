@@ -22,7 +22,7 @@ function watchProblems(page, own) {
     const problems = [];
     page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
     page.on("console", (message) => {
-        if (message.type() === "error" || message.type() === "warning")
+        if (message.type() === "error" || message.type() === "warn" || message.type() === "warning")
             problems.push(`console ${message.type()}: ${message.text()}`);
     });
     page.on("request", (request) => {
