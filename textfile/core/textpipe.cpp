@@ -124,7 +124,7 @@ char16_t *TextReader::readPiece(std::string_view bytes, char16_t *out)
     char16_t *const end = decodeLines(bytes, m_encoding, out);
     // Only a held CR ends a line across pieces, so the last piece tells how the text ends.
     if (end)
-        m_lastLineOpen = !std::u16string_view(out, end).ends_with(kLineBreak);
+        m_lastLineOpen = !std::u16string_view(out, std::size_t(end - out)).ends_with(kLineBreak);
     return end;
 }
 
@@ -212,6 +212,28 @@ FileCoder::Status FileCoder::put(char16_t *end, std::string &out)
     char *const written = m_writer.write(m_coded, out.data() + start);
     out.resize(written ? written - out.data() : start);
     return written ? Status::Ok : Status::Unrepresentable;
+}
+
+FileCoder::Status codeFile(Direction direction, std::string_view bytes, std::string &out, Encoding &written)
+{
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    const Encoding in = detectEncoding(bytes);
+    const std::size_t start = out.size();
+    std::optional<Encoding> encoding = in;
+    FileCoder::Status status = FileCoder::Status::Unrepresentable;
+    for (; encoding && status == FileCoder::Status::Unrepresentable; encoding = fallbackEncoding(*encoding)) {
+        out.resize(start);
+        written = *encoding;
+        FileCoder coder(direction, in, *encoding);
+        status = FileCoder::Status::Ok;
+        for (std::size_t at = 0; at < bytes.size() && status == FileCoder::Status::Ok; at += kPiece)
+            status = coder.code(bytes.substr(at, kPiece), out);
+        if (status == FileCoder::Status::Ok)
+            status = coder.finish(out);
+    }
+    if (status != FileCoder::Status::Ok)
+        out.resize(start);
+    return status;
 }
 
 } // namespace FileCore

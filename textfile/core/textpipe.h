@@ -127,4 +127,9 @@ private:
     std::u16string m_coded;
 };
 
+// Codes a whole file's bytes as FileCoder does, appending to `out` the bytes written in the
+// file's encoding or, when that cannot write the result, in its fallback; `written` receives the
+// encoding written. Bounded memory beside the result: the bytes go through in pieces.
+FileCoder::Status codeFile(Direction direction, std::string_view bytes, std::string &out, Encoding &written);
+
 } // namespace FileCore
