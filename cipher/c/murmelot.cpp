@@ -28,6 +28,8 @@ struct murmelot_text_state
 struct murmelot_file_state
 {
     FileCore::EncodingScan scan;
+    std::size_t scanned = 0; // bytes scanned, and bytes coded since the coding pass began
+    std::size_t coded = 0;
     // Once coding has begun: the direction, the encodings read and written, and the coder.
     std::optional<FileCore::Direction> direction;
     FileCore::Encoding in = FileCore::Encoding::Utf8;
@@ -232,8 +234,10 @@ void startCoding(murmelot_file_state &state, FileCore::Direction direction)
         state.direction = direction;
         state.in = state.out = state.scan.encoding();
     }
-    if (!state.coder)
+    if (!state.coder) {
         state.coder.emplace(direction, state.in, state.out);
+        state.coded = 0;
+    }
 }
 
 // The code of a coder's status; a failure other than a restart sets the state to a new file.
@@ -274,6 +278,10 @@ int codeFileChunk(murmelot_file_state *state, FileCore::Direction direction, con
         return MURMELOT_INVALID_ARGUMENT;
     return fileStep(*state, out, out_len, [&](std::string &result) {
         startCoding(*state, direction);
+        // More bytes than were scanned have changed since.
+        state->coded += in_len;
+        if (state->coded > state->scanned)
+            return FileCore::FileCoder::Status::Invalid;
         return state->coder->code({in, in_len}, result);
     });
 }
@@ -436,6 +444,7 @@ int murmelot_file_scan(murmelot_file_state *state, const char *in, size_t in_len
         return MURMELOT_INVALID_ARGUMENT;
     return guarded([&] {
         state->scan.add({in, in_len});
+        state->scanned += in_len;
         return MURMELOT_OK;
     });
 }
@@ -457,6 +466,8 @@ int murmelot_file_state_finish(murmelot_file_state *state, char **out, size_t *o
     const int status = fileStep(*state, out, out_len, [&](std::string &result) {
         // A file of no bytes has no chunk to tell the direction, and codes alike in both.
         startCoding(*state, state->direction.value_or(FileCore::Direction::Encode));
+        if (state->coded != state->scanned)
+            return FileCore::FileCoder::Status::Invalid;
         return state->coder->finish(result);
     });
     if (status == MURMELOT_OK)

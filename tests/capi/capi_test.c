@@ -275,7 +275,7 @@ static void testFileLineRule(void)
         {"quay", "quay\r\n"},
         {"quay\r\n", "quay\r\n"},
         {"quay\rzoo\r", "quay\r\nzoo\r\n"},
-        {"quay\nzoo", "quay\nzoo\r\n"},          /* a lone LF belongs to its line */
+        {"quay\nzoo", "quay\nzoo\r\n"}, /* a lone LF belongs to its line */
         {"\r\r\n\n", "\r\n\r\n\n\r\n"},
         {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac\r\n"}, /* UTF-8 */
     };
@@ -293,7 +293,7 @@ static void testFileWindows1252(void)
     char *out = NULL;
     size_t out_len = 0;
     CHECK(murmelot_encode_file("caf\xe9 \x80", 6, &out, &out_len) == MURMELOT_OK);
-    CHECK(out_len == 8 && memcmp(out + 3, "\xe9 \x80\r\n\r\n", 5) == 0);
+    CHECK(out_len == 10 && memcmp(out + 3, "\xe9 \x80\r\n\r\n", 7) == 0);
     murmelot_free(out);
     /* Decoding upper-cases the micro sign to a Greek capital, which Windows-1252 lacks. */
     CHECK(fileGivesText(murmelot_decode_file, murmelot_decode_text_utf8, "\xb5m", "\xc2\xb5m\r\n"));
@@ -311,10 +311,22 @@ static void testFileWideEncodings(void)
         size_t expected_length;
     } cases[] = {
         /* "a\rb" in UTF-16 LE: "V\r\nT\r\n\r\n" encoded. */
-        {BYTES("\xff\xfe" "a\0\r\0b\0"), BYTES("\xff\xfe" "V\0\r\0\n\0T\0\r\0\n\0\r\0\n\0")},
-        {BYTES("\xfe\xff" "\0a\0\r\0b"), BYTES("\xfe\xff" "\0V\0\r\0\n\0T\0\r\0\n\0\r\0\n")},
-        {BYTES("\xff\xfe\0\0" "a\0\0\0"), BYTES("\xff\xfe\0\0" "V\0\0\0\r\0\0\0\n\0\0\0\r\0\0\0\n\0\0\0")},
-        {BYTES("\0\0\xfe\xff" "\0\0\0a"), BYTES("\0\0\xfe\xff" "\0\0\0V\0\0\0\r\0\0\0\n\0\0\0\r\0\0\0\n")},
+        {BYTES("\xff\xfe"
+               "a\0\r\0b\0"),
+         BYTES("\xff\xfe"
+               "V\0\r\0\n\0T\0\r\0\n\0\r\0\n\0")},
+        {BYTES("\xfe\xff"
+               "\0a\0\r\0b"),
+         BYTES("\xfe\xff"
+               "\0V\0\r\0\n\0T\0\r\0\n\0\r\0\n")},
+        {BYTES("\xff\xfe\0\0"
+               "a\0\0\0"),
+         BYTES("\xff\xfe\0\0"
+               "V\0\0\0\r\0\0\0\n\0\0\0\r\0\0\0\n\0\0\0")},
+        {BYTES("\0\0\xfe\xff"
+               "\0\0\0a"),
+         BYTES("\0\0\xfe\xff"
+               "\0\0\0V\0\0\0\r\0\0\0\n\0\0\0\r\0\0\0\n")},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
         CHECK(gives(murmelot_encode_file, cases[i].file, cases[i].length, cases[i].expected, cases[i].expected_length));
@@ -342,9 +354,9 @@ static int fileChunksGiveWhole(int coder, const char *file, size_t length, size_
             const int last = at >= length;
             char *out = NULL;
             size_t out_len = 0;
-            status = last ? murmelot_file_state_finish(state, &out, &out_len)
-                          : fileCoders[coder].chunk(state, file + at, length - at < size ? length - at : size, &out,
-                                                    &out_len);
+            status = last
+                ? murmelot_file_state_finish(state, &out, &out_len)
+                : fileCoders[coder].chunk(state, file + at, length - at < size ? length - at : size, &out, &out_len);
             if (!last)
                 *encoding = murmelot_file_state_encoding(state);
             if (status == MURMELOT_OK) {
@@ -373,7 +385,9 @@ static void testFileInChunks(void)
         {BYTES("Caf\xe9\r\x80 quay\r\n"), 0, MURMELOT_FILE_WINDOWS1252},
         /* The micro sign decodes to a character Windows-1252 lacks, after whole chunks written. */
         {BYTES("Caf\xe9 quay zoo\r\n\xb5m"), 1, MURMELOT_FILE_UTF8},
-        {BYTES("\xff\xfe" "a\0\r\0=\xd8\0\xde\r\0"), 0, MURMELOT_FILE_UTF16LE},
+        {BYTES("\xff\xfe"
+               "a\0\r\0=\xd8\0\xde\r\0"),
+         0, MURMELOT_FILE_UTF16LE},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         for (size_t size = 1; size <= 8; ++size) {
@@ -400,7 +414,12 @@ static void testFileErrors(void)
     CHECK(murmelot_decode_file_chunk(state, "ay", 2, &out, &out_len) == MURMELOT_INVALID_ARGUMENT);
     out = NULL;
     /* Scanned as UTF-8, the rest is not. */
-    CHECK(murmelot_encode_file_chunk(state, "a\xff", 2, &out, &out_len) == MURMELOT_FILE_CHANGED && !out);
+    CHECK(murmelot_encode_file_chunk(state,
+                                     "\xff"
+                                     "a",
+                                     2, &out, &out_len)
+              == MURMELOT_FILE_CHANGED
+          && !out);
     /* That ended the file: the state scans a new one. */
     CHECK(murmelot_file_scan(state, "\xff", 1) == MURMELOT_OK);
     CHECK(murmelot_file_state_encoding(state) == MURMELOT_FILE_WINDOWS1252);

@@ -229,13 +229,24 @@ class TextFiles(unittest.TestCase):
                                          (codec, direction, size))
 
     def test_bytes_that_changed_since_the_scan(self):
-        state = lib.murmelot_file_state_new()
-        out, length = ctypes.c_char_p(), ctypes.c_size_t()
-        self.assertEqual(lib.murmelot_file_scan(state, b"quay\r\n", 6), 0)
-        self.assertEqual(lib.murmelot_encode_file_chunk(state, b"qu\xff", 3, ctypes.byref(out), ctypes.byref(length)),
-                         FILE_CHANGED)
-        lib.murmelot_file_state_free(state)
-
+        # Told once the bytes show it: at once, or at the end for what may begin a character.
+        # Fewer or more bytes than were scanned.
+        for pieces in ([b"q\xffu"], [b"qu", b"\xff"], [b"qua"], [b"quay", b"s"]):
+            state = lib.murmelot_file_state_new()
+            self.assertEqual(lib.murmelot_file_scan(state, b"quay", 4), 0)
+            statuses = []
+            for piece in pieces:
+                out, length = ctypes.c_char_p(), ctypes.c_size_t()
+                statuses.append(lib.murmelot_encode_file_chunk(state, piece, len(piece), ctypes.byref(out),
+                                                               ctypes.byref(length)))
+                if statuses[-1] == 0:
+                    take(out, length.value)
+            out, length = ctypes.c_char_p(), ctypes.c_size_t()
+            if statuses[-1] == 0:
+                statuses.append(lib.murmelot_file_state_finish(state, ctypes.byref(out), ctypes.byref(length)))
+            self.assertEqual(statuses[-1], FILE_CHANGED, pieces)
+            self.assertEqual(statuses[:-1], [0] * (len(statuses) - 1), pieces)
+            lib.murmelot_file_state_free(state)
 
 if __name__ == "__main__":
     unittest.main()

@@ -91,8 +91,7 @@ Streamed streamed(QIODevice &in, Codec codec, qsizetype chunk)
     Streamed s;
     QBuffer out(&s.bytes);
     out.open(QIODevice::WriteOnly);
-    s.error = TextFile::transformFile({in, kIn}, {out, kOut}, directionOf(codec),
-                                      TextFile::Output::Stream, chunk);
+    s.error = TextFile::transformFile({in, kIn}, {out, kOut}, directionOf(codec), TextFile::Output::Stream, chunk);
     return s;
 }
 
@@ -229,9 +228,9 @@ TEST(TextStream, ANewFileIsWrittenAgainWhenWindows1252CannotHoldTheResult)
         in.open(QIODevice::ReadOnly);
         QTemporaryFile out;
         ASSERT_TRUE(out.open());
-        ASSERT_EQ(TextFile::transformFile({in, kIn}, {out, kOut}, FileCore::Direction::Decode,
-                                          TextFile::Output::NewFile, 64),
-                  std::nullopt);
+        ASSERT_EQ(
+            TextFile::transformFile({in, kIn}, {out, kOut}, FileCore::Direction::Decode, TextFile::Output::NewFile, 64),
+            std::nullopt);
         ASSERT_TRUE(out.seek(0));
         EXPECT_EQ(out.readAll(), savedByTheWindow(file, TextCodec::decodeText));
     }
