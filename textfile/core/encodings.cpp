@@ -1,5 +1,6 @@
 #include "textfile/core/encodings.h"
 
+#include "textfile/core/utf8lead.h"
 #include "textfile/core/windows1252.h"
 
 #include <algorithm>
@@ -91,35 +92,6 @@ bool eightAscii(const unsigned char *at)
     return (word & 0x8080808080808080u) == 0;
 }
 
-// The length of the sequence a lead byte starts, and the range its second byte must lie in,
-// which excludes overlong forms, surrogates and code points beyond U+10FFFF; 0 for no lead byte.
-struct Lead
-{
-    int length;
-    unsigned char low, high;
-};
-
-constexpr Lead lead(unsigned char byte)
-{
-    if (byte < 0x80)
-        return {1, 0, 0};
-    if (byte >= 0xC2 && byte <= 0xDF)
-        return {2, 0x80, 0xBF};
-    if (byte == 0xE0)
-        return {3, 0xA0, 0xBF};
-    if (byte == 0xED)
-        return {3, 0x80, 0x9F};
-    if (byte >= 0xE1 && byte <= 0xEF)
-        return {3, 0x80, 0xBF};
-    if (byte == 0xF0)
-        return {4, 0x90, 0xBF};
-    if (byte >= 0xF1 && byte <= 0xF3)
-        return {4, 0x80, 0xBF};
-    if (byte == 0xF4)
-        return {4, 0x80, 0x8F};
-    return {0, 0, 0};
-}
-
 // Walks UTF-8 from its start, writing its UTF-16 to `out` when that is not nullptr. Gives the
 // bytes of whole valid characters read before the end or the first fault.
 std::size_t utf8Walk(std::string_view bytes, char16_t *&out)
@@ -134,7 +106,7 @@ std::size_t utf8Walk(std::string_view bytes, char16_t *&out)
             i += 8;
             continue;
         }
-        const Lead l = lead(in[i]);
+        const Utf8Lead l = utf8Lead(in[i]);
         if (l.length == 1) {
             if (out)
                 *out++ = char16_t(in[i]);
