@@ -7,7 +7,8 @@
  * is safe to call from any thread; a text state belongs to one thread at a time.
  *
  * Every int-returning function returns MURMELOT_OK or one of the error codes below; on an
- * error it writes nothing (no result, no length, no change to a state). */
+ * error it writes nothing (no result, no length, no change to a state, but where a file state's
+ * functions say otherwise). */
 #ifndef MURMELOT_H
 #define MURMELOT_H
 
