@@ -5,7 +5,7 @@
 
 #include <cerrno>
 #include <limits>
-#include <string>
+#include <string_view>
 
 namespace TextFile {
 
@@ -177,12 +177,10 @@ std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out
     // Load, coding and save of the whole file in one pass over its bytes.
     const BytesPass pass = [&](Encoding saveEncoding, const Put &put) {
         FileCore::FileCoder coder(direction, source.encoding(), saveEncoding);
-        std::string bytes;
+        std::string_view bytes;
         Status status = Status::Ok;
         const auto handOn = [&] {
-            const bool ok = status == Status::Ok && put(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-            bytes.clear();
-            return ok;
+            return status == Status::Ok && put(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
         };
         std::optional<FileError> error = source.bytes([&](QByteArrayView piece) {
             status = coder.code(coreBytes(piece), bytes);

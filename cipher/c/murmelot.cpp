@@ -262,7 +262,7 @@ template <typename Step>
 int fileStep(murmelot_file_state &state, char **out, std::size_t *out_len, Step step)
 {
     const int status = guarded([&] {
-        std::string result;
+        std::string_view result;
         const int code = fileStatus(state, step(result));
         return code == MURMELOT_OK ? handOver(result, out, out_len) : code;
     });
@@ -276,7 +276,7 @@ int codeFileChunk(murmelot_file_state *state, FileCore::Direction direction, con
 {
     if (!state || !out || !out_len || (!in && in_len) || (state->direction && *state->direction != direction))
         return MURMELOT_INVALID_ARGUMENT;
-    return fileStep(*state, out, out_len, [&](std::string &result) {
+    return fileStep(*state, out, out_len, [&](std::string_view &result) {
         startCoding(*state, direction);
         // More bytes than were scanned have changed since.
         state->coded += in_len;
@@ -463,7 +463,7 @@ int murmelot_file_state_finish(murmelot_file_state *state, char **out, size_t *o
 {
     if (!state || !out || !out_len)
         return MURMELOT_INVALID_ARGUMENT;
-    const int status = fileStep(*state, out, out_len, [&](std::string &result) {
+    const int status = fileStep(*state, out, out_len, [&](std::string_view &result) {
         // A file of no bytes has no chunk to tell the direction, and codes alike in both.
         startCoding(*state, state->direction.value_or(FileCore::Direction::Encode));
         if (state->coded != state->scanned)

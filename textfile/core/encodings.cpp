@@ -155,10 +155,23 @@ char16_t *utf8Decode(std::string_view bytes, bool, char16_t *out)
     return utf8Walk(bytes, out) == bytes.size() ? out : nullptr;
 }
 
+// Four units at a time while they are ASCII.
+bool fourAscii(const char16_t *at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return (word & 0xFF80FF80FF80FF80u) == 0;
+}
+
 char *utf8Encode(std::u16string_view text, bool, char *out)
 {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (n - i >= 4 && fourAscii(text.data() + i)) {
+            out = std::copy(text.data() + i, text.data() + i + 4, out);
+            i += 3;
+            continue;
+        }
         char32_t c = text[i];
         if (c < 0x80) {
             *out++ = char(c);
@@ -312,7 +325,7 @@ struct Traits
     bool (*isValid)(std::string_view bytes, bool bigEndian);
     std::size_t (*wholeCharacters)(std::string_view bytes, bool bigEndian);
     char16_t *(*decode)(std::string_view bytes, bool bigEndian, char16_t *out); // nullptr when invalid
-    char *(*encode)(std::u16string_view text, bool bigEndian, char *out);      // nullptr when unrepresentable
+    char *(*encode)(std::u16string_view text, bool bigEndian, char *out);       // nullptr when unrepresentable
 };
 
 using namespace std::string_view_literals;

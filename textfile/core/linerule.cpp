@@ -1,7 +1,5 @@
 #include "textfile/core/linerule.h"
 
-#include <algorithm>
-
 namespace FileCore {
 
 namespace {
@@ -10,11 +8,12 @@ constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 
 // CRs not followed by LF: each gains an LF, so every line ends in CR LF.
-std::size_t countLoneCrs(const char16_t *begin, const char16_t *end)
+template <typename Char>
+std::size_t countLoneCrs(std::basic_string_view<Char> text)
 {
     std::size_t count = 0;
-    for (const char16_t *at = std::find(begin, end, kCr); at != end; at = std::find(at + 1, end, kCr))
-        count += at + 1 == end || at[1] != kLf;
+    for (std::size_t at = text.find(Char(kCr)); at != text.npos; at = text.find(Char(kCr), at + 1))
+        count += at + 1 == text.size() || text[at + 1] != Char(kLf);
     return count;
 }
 
@@ -46,7 +45,9 @@ char16_t *decodeLines(std::string_view bytes, Encoding encoding, char16_t *out)
     char16_t *const end = decodeInto(bytes, encoding, out);
     if (!end)
         return nullptr;
-    const std::size_t loneCrs = countLoneCrs(out, end);
+    // A CR byte is a CR character in UTF-8 and Windows-1252, and bytes are searched fastest.
+    const std::size_t loneCrs =
+        unitSize(encoding) == 1 ? countLoneCrs(bytes) : countLoneCrs(std::u16string_view(out, std::size_t(end - out)));
     if (loneCrs > 0)
         breakLines(end, loneCrs);
     return end + loneCrs;

@@ -19,6 +19,15 @@ std::string_view afterHeld(std::string &held, std::string_view bytes, std::strin
     return joined;
 }
 
+// The buffer, made at least `size` long; it is never made shorter, so that it is filled only once.
+template <typename String>
+auto *grown(String &buffer, std::size_t size)
+{
+    if (buffer.size() < size)
+        buffer.resize(size);
+    return buffer.data();
+}
+
 } // namespace
 
 Encoding detectEncoding(std::string_view bytes)
@@ -176,42 +185,34 @@ FileCoder::FileCoder(Direction direction, Encoding in, Encoding out)
 {
 }
 
-FileCoder::Status FileCoder::code(std::string_view bytes, std::string &out)
+FileCoder::Status FileCoder::code(std::string_view bytes, std::string_view &out)
 {
-    m_text.resize(m_reader.room(bytes.size()));
-    char16_t *const end = m_reader.read(bytes, m_text.data());
-    return end ? put(end, out) : Status::Invalid;
+    char16_t *const end = m_reader.read(bytes, grown(m_text, m_reader.room(bytes.size())));
+    return end ? put(end, false, out) : Status::Invalid;
 }
 
-FileCoder::Status FileCoder::finish(std::string &out)
+FileCoder::Status FileCoder::finish(std::string_view &out)
 {
-    m_text.resize(m_reader.room(0));
-    char16_t *const end = m_reader.finish(m_text.data());
-    if (!end)
-        return Status::Invalid;
-    const Status status = put(end, out);
-    if (status != Status::Ok)
-        return status;
-    const std::size_t start = out.size();
-    out.resize(start + m_writer.room(0));
-    char *const written = m_writer.finish(out.data() + start);
-    out.resize(written ? written - out.data() : start);
-    return written ? Status::Ok : Status::Unrepresentable;
+    char16_t *const end = m_reader.finish(grown(m_text, m_reader.room(0)));
+    return end ? put(end, true, out) : Status::Invalid;
 }
 
-FileCoder::Status FileCoder::put(char16_t *end, std::string &out)
+FileCoder::Status FileCoder::put(const char16_t *end, bool last, std::string_view &out)
 {
-    const std::u16string_view text(m_text.data(), end - m_text.data());
-    m_coded.resize(text.size());
+    const std::u16string_view text(m_text.data(), std::size_t(end - m_text.data()));
+    char16_t *const coded = grown(m_coded, text.size());
     if (m_direction == Direction::Encode)
-        m_encoder.encode(text, m_coded.data());
+        m_encoder.encode(text, coded);
     else
-        m_decoder.decode(text, m_coded.data());
-    const std::size_t start = out.size();
-    out.resize(start + m_writer.room(text.size()));
-    char *const written = m_writer.write(m_coded, out.data() + start);
-    out.resize(written ? written - out.data() : start);
-    return written ? Status::Ok : Status::Unrepresentable;
+        m_decoder.decode(text, coded);
+    char *const begin = grown(m_bytes, m_writer.room(text.size()));
+    char *written = m_writer.write({coded, text.size()}, begin);
+    if (written && last)
+        written = m_writer.finish(written);
+    if (!written)
+        return Status::Unrepresentable;
+    out = {begin, std::size_t(written - begin)};
+    return Status::Ok;
 }
 
 FileCoder::Status codeFile(Direction direction, std::string_view bytes, std::string &out, Encoding &written)
@@ -225,11 +226,15 @@ FileCoder::Status codeFile(Direction direction, std::string_view bytes, std::str
         out.resize(start);
         written = *encoding;
         FileCoder coder(direction, in, *encoding);
+        std::string_view piece;
         status = FileCoder::Status::Ok;
-        for (std::size_t at = 0; at < bytes.size() && status == FileCoder::Status::Ok; at += kPiece)
-            status = coder.code(bytes.substr(at, kPiece), out);
+        for (std::size_t at = 0; at < bytes.size() && status == FileCoder::Status::Ok; at += kPiece) {
+            status = coder.code(bytes.substr(at, kPiece), piece);
+            out += piece;
+        }
         if (status == FileCoder::Status::Ok)
-            status = coder.finish(out);
+            status = coder.finish(piece);
+        out += piece;
     }
     if (status != FileCoder::Status::Ok)
         out.resize(start);

@@ -110,21 +110,23 @@ public:
 
     FileCoder(Direction direction, Encoding in, Encoding out);
 
-    // Appends the bytes for the next piece of the file to `out`.
-    Status code(std::string_view bytes, std::string &out);
-    // At the end of the file: appends the rest.
-    Status finish(std::string &out);
+    // The bytes for the next piece of the file, in `out`, which holds them until the next call.
+    Status code(std::string_view bytes, std::string_view &out);
+    // At the end of the file: the rest.
+    Status finish(std::string_view &out);
 
 private:
-    Status put(char16_t *end, std::string &out);
+    Status put(const char16_t *end, bool last, std::string_view &out);
 
     Direction m_direction;
     TextReader m_reader;
     TextWriter m_writer;
     TextCore::Encoder m_encoder;
     TextCore::Decoder m_decoder;
+    // Buffers that grow to the largest piece and stay so.
     std::u16string m_text;
     std::u16string m_coded;
+    std::string m_bytes;
 };
 
 // Codes a whole file's bytes as FileCoder does, appending to `out` the bytes written in the
