@@ -5,8 +5,8 @@
 # dependencies, the desktop entry, the AppStream metainfo, the icons and the manual page, each
 # checked with its standard validator as well, the C library's SONAME and exported symbols, and
 # lintian over all packages. Programs of someone else's are built against the installed cipher
-# and run: a Qt one through the CMake package, and the README's C use (through pkg-config) and
-# Python use (through ctypes).
+# and run: a Qt one through the CMake package, and the README's C use (through pkg-config), its
+# Python use (through ctypes) and its use of the file functions, beside `murmelot encode --file`.
 # Usage: tests/package/check-package.sh BUILD_DIR
 # Needs desktop-file-utils, appstream, dpkg-dev, file, lintian, pkgconf and python3 (tools/deps.sh test).
 set -euo pipefail
