@@ -92,23 +92,37 @@ bool eightAscii(const unsigned char *at)
     return (word & 0x8080808080808080u) == 0;
 }
 
-// Walks UTF-8 from its start, writing its UTF-16 to `out` when that is not nullptr. Gives the
-// bytes of whole valid characters read before the end or the first fault.
+// The length of the run of ASCII bytes that starts `in`, looked at sixteen bytes at a time (most
+// text is ASCII, and needs no more than widening); less than sixteen bytes at the end are left.
+std::size_t asciiRun(const unsigned char *in, std::size_t n)
+{
+    std::size_t run = 0;
+    while (n - run >= 16 && eightAscii(in + run) && eightAscii(in + run + 8))
+        run += 16;
+    return run;
+}
+
+// Walks UTF-8 from its start, writing its UTF-16 to `out` when `Write`. Gives the bytes of whole
+// valid characters read before the end or the first fault.
+template <bool Write>
 std::size_t utf8Walk(std::string_view bytes, char16_t *&out)
 {
     const unsigned char *const in = bytesOf(bytes);
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
-        if (n - i >= 8 && eightAscii(in + i)) {
-            if (out)
-                out = std::copy(in + i, in + i + 8, out);
-            i += 8;
+        if (const std::size_t run = asciiRun(in + i, n - i)) {
+            if constexpr (Write) {
+                for (std::size_t k = 0; k < run; ++k)
+                    out[k] = in[i + k];
+                out += run;
+            }
+            i += run;
             continue;
         }
         const Utf8Lead l = utf8Lead(in[i]);
         if (l.length == 1) {
-            if (out)
+            if constexpr (Write)
                 *out++ = char16_t(in[i]);
             ++i;
             continue;
@@ -122,7 +136,7 @@ std::size_t utf8Walk(std::string_view bytes, char16_t *&out)
                 return i;
             c = c << 6 | (in[i + k] & 0x3F);
         }
-        if (out)
+        if constexpr (Write)
             out = putCodePoint(c, out);
         i += l.length;
     }
@@ -152,7 +166,7 @@ std::size_t utf8Whole(std::string_view bytes, bool)
 
 char16_t *utf8Decode(std::string_view bytes, bool, char16_t *out)
 {
-    return utf8Walk(bytes, out) == bytes.size() ? out : nullptr;
+    return utf8Walk<true>(bytes, out) == bytes.size() ? out : nullptr;
 }
 
 // Four units at a time while they are ASCII.
@@ -398,7 +412,7 @@ std::size_t wholeCharacters(std::string_view bytes, Encoding encoding)
 std::size_t validUtf8Length(std::string_view bytes)
 {
     char16_t *nowhere = nullptr;
-    return utf8Walk(bytes, nowhere);
+    return utf8Walk<false>(bytes, nowhere);
 }
 
 std::size_t maxDecodedSize(std::size_t size, Encoding encoding)
