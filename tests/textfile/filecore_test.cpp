@@ -1,5 +1,5 @@
-// The file rules' core on its own, without Qt: strict UTF-8 where eight ASCII bytes at a time
-// take a short cut, and exact round trips of every kind of character in the six encodings.
+// The file rules' core on its own, without Qt: strict UTF-8 where runs of ASCII bytes take a
+// short cut, and exact round trips of every kind of character in the six encodings.
 
 #include "textfile/core/encodings.h"
 
@@ -33,6 +33,9 @@ TEST(FileCoreUtf8, ValidUpToTheFirstFault)
         {"\xE2\x82z"sv, 0},                 // a sequence broken off
         {"abcdefgh\xC3\xA9ijklmnop"sv, 18}, // past a run of eight ASCII bytes
         {"abcdefghijklmno\xFFpqrstuvwxyz"sv, 15},
+        {"abcdefghijklmnopqrst\xFFuvwxyz"sv, 20},      // after a run of sixteen
+        {"0123456789abcdefghijklmnopqrstu\xFF"sv, 31}, // in the second half of a run of sixteen
+        {"0123456789abcdefghijklmnopqrstuv\xC3\xA9"sv, 34},
         {"abcdefgh\0ijklmnop"sv, 17}, // NUL is ASCII
     };
     for (const auto &c : cases) {
