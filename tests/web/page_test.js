@@ -283,7 +283,8 @@ test("a large file shows its progress while messages go on being coded", async (
     const { page, context, problems } = await openPage();
     const name = path.join(work, "large.txt");
     const line = 'The letter came on a grey morning. "Nobody reads the small print," said Quentin.\r\n';
-    fs.writeFileSync(name, line.repeat(Math.ceil((48 << 20) / line.length)));
+    // Large enough that coding it takes the core longer than typing a message takes.
+    fs.writeFileSync(name, line.repeat(Math.ceil((192 << 20) / line.length)));
     await (await page.$("input[type=file]")).uploadFile(name);
     await (await byName(page, "button", "Encode file")).click();
     await page.waitForSelector("#progress:not([hidden])");
