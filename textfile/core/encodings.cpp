@@ -111,7 +111,14 @@ std::size_t utf8Walk(std::string_view bytes, char16_t *&out)
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
-        if (const std::size_t run = asciiRun(in + i, n - i)) {
+        if (in[i] < 0x80) {
+            // Sixteen at a time, or those before the next other byte, at most sixteen.
+            std::size_t run = asciiRun(in + i, n - i);
+            if (run == 0) {
+                const std::size_t most = std::min<std::size_t>(16, n - i);
+                for (run = 1; run < most && in[i + run] < 0x80;)
+                    ++run;
+            }
             if constexpr (Write) {
                 for (std::size_t k = 0; k < run; ++k)
                     out[k] = in[i + k];
@@ -121,12 +128,6 @@ std::size_t utf8Walk(std::string_view bytes, char16_t *&out)
             continue;
         }
         const Utf8Lead l = utf8Lead(in[i]);
-        if (l.length == 1) {
-            if constexpr (Write)
-                *out++ = char16_t(in[i]);
-            ++i;
-            continue;
-        }
         if (l.length == 0 || n - i < std::size_t(l.length) || in[i + 1] < l.low || in[i + 1] > l.high)
             return i;
         char32_t c = in[i] & (0xFF >> (l.length + 1));
