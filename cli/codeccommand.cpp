@@ -178,11 +178,11 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
     QFile out;
     out.open(outFd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
 
-    const auto codec = m_direction == Direction::Encode ? TextCodec::encodeText : TextCodec::decodeText;
+    const auto direction = m_direction == Direction::Encode ? FileCore::Direction::Encode : FileCore::Direction::Decode;
     // A file of its own may be written again when Windows-1252 turns out not to hold the result.
     const TextFile::Output output = writer.replaces() ? TextFile::Output::NewFile : TextFile::Output::Stream;
     if (const std::optional<FileError> error =
-            TextFile::transformFile({*in, inShown}, {out, outShown}, {codec, TextCodec::kCycleLength}, output))
+            TextFile::transformFile({*in, inShown}, {out, outShown}, direction, output))
         return failed(*error);
     if (outFd == writer.handle()) {
         if (const std::optional<FileError> error = writer.commit())

@@ -1,28 +1,15 @@
 #include "textfile/textstream.h"
 
-#include "textfile/linerule.h"
-
 #include <QFileDevice>
 #include <QIODevice>
 
-#include <algorithm>
 #include <cerrno>
 #include <limits>
-#include <utility>
+#include <string_view>
 
 namespace TextFile {
 
 namespace {
-
-// `bytes`, or, when some are held over from before, those followed by `bytes`, kept in `joined`.
-QByteArrayView afterHeld(QByteArray &held, QByteArrayView bytes, QByteArray &joined)
-{
-    if (held.isEmpty())
-        return bytes;
-    joined = std::exchange(held, {});
-    joined += bytes;
-    return joined;
-}
 
 // Writes all of `bytes`; false when that fails, and errno says why. A write cut short (a disk
 // filling up) is tried again, as only the next attempt learns the reason.
@@ -41,130 +28,30 @@ bool writeFully(QIODevice &out, QByteArrayView bytes)
 
 Encoding detectEncoding(QByteArrayView bytes)
 {
-    EncodingScan scan;
-    scan.add(bytes);
-    return scan.encoding();
-}
-
-void EncodingScan::add(QByteArrayView bytes)
-{
-    if (m_candidates.empty()) {
-        // The longest byte-order mark has four bytes.
-        const qsizetype needed = std::min(4 - m_start.size(), bytes.size());
-        m_start += bytes.first(needed);
-        bytes = bytes.sliced(needed);
-        if (m_start.size() < 4)
-            return;
-        start();
-    }
-    for (Candidate &candidate : m_candidates)
-        feed(candidate, bytes);
-}
-
-Encoding EncodingScan::encoding()
-{
-    if (m_candidates.empty()) // fewer than four bytes in all
-        start();
-    for (const Candidate &candidate : m_candidates) {
-        if (candidate.valid && candidate.cut.isEmpty())
-            return candidate.encoding;
-    }
-    return Encoding::Windows1252;
-}
-
-void EncodingScan::start()
-{
-    for (const Encoding encoding :
-         {Encoding::Utf32LE, Encoding::Utf32BE, Encoding::Utf16LE, Encoding::Utf16BE, Encoding::Utf8}) {
-        const QByteArrayView mark = byteOrderMark(encoding);
-        if (QByteArrayView(m_start).startsWith(mark)) {
-            m_candidates.push_back({encoding, {}});
-            feed(m_candidates.back(), QByteArrayView(m_start).sliced(mark.size()));
-        }
-    }
-}
-
-void EncodingScan::feed(Candidate &candidate, QByteArrayView bytes)
-{
-    if (!candidate.valid || bytes.isEmpty())
-        return;
-    QByteArray joined;
-    bytes = afterHeld(candidate.cut, bytes, joined);
-    const qsizetype whole = wholeCharacters(bytes, candidate.encoding);
-    candidate.valid = isValid(bytes.first(whole), candidate.encoding);
-    candidate.cut = bytes.sliced(whole).toByteArray();
+    return FileCore::detectEncoding(coreBytes(bytes));
 }
 
 TextReader::TextReader(Encoding encoding)
-    : m_encoding(encoding),
-      m_markLeft(byteOrderMark(encoding).size())
+    : m_reader(encoding)
 {
 }
 
 bool TextReader::read(QByteArrayView bytes, QString &text)
 {
-    const qsizetype markBytes = std::min(m_markLeft, bytes.size());
-    m_markLeft -= markBytes;
-    QByteArray joined;
-    bytes = afterHeld(m_held, bytes.sliced(markBytes), joined);
-    qsizetype end = wholeCharacters(bytes, m_encoding);
-    // Whether a CR at the end ends a line of its own depends on what follows.
-    if (endsWithCr(bytes.first(end), m_encoding))
-        end -= unitSize(m_encoding);
-    m_held = bytes.sliced(end).toByteArray();
-    return appendPiece(bytes.first(end), text);
+    const qsizetype start = text.size();
+    text.resize(start + qsizetype(m_reader.room(bytes.size())));
+    const char16_t *const end = m_reader.read(coreBytes(bytes), coreUnits(text.data() + start));
+    text.truncate(end ? end - coreUnits(text.data()) : start);
+    return end != nullptr;
 }
 
 bool TextReader::finish(QString &text)
 {
-    if (!appendPiece(std::exchange(m_held, {}), text))
-        return false;
-    if (std::exchange(m_lastLineOpen, false))
-        text += u"\r\n";
-    return true;
-}
-
-bool TextReader::appendPiece(QByteArrayView bytes, QString &text)
-{
-    if (bytes.isEmpty())
-        return true;
-    // Valid when the encoding was learnt, the bytes may have changed since.
     const qsizetype start = text.size();
-    if (!appendLines(bytes, m_encoding, text))
-        return false;
-    // Only a held CR ends a line across pieces, so the last piece tells how the text ends.
-    m_lastLineOpen = !QStringView(text).sliced(start).endsWith(u"\r\n");
-    return true;
-}
-
-TextWriter::TextWriter(Encoding encoding)
-    : m_encoding(encoding)
-{
-}
-
-std::optional<QByteArray> TextWriter::write(QStringView text)
-{
-    QString joined;
-    if (!m_held.isEmpty()) {
-        joined = std::exchange(m_held, {});
-        joined += text;
-        text = joined;
-    }
-    if (!text.isEmpty() && text.back().isHighSurrogate()) {
-        m_held = text.last(1).toString();
-        text.chop(1);
-    }
-    std::optional<QByteArray> bytes = encode(text, m_encoding);
-    if (bytes && !std::exchange(m_started, true))
-        bytes->prepend(byteOrderMark(m_encoding));
-    return bytes;
-}
-
-std::optional<QByteArray> TextWriter::finish()
-{
-    if (!m_held.isEmpty())
-        return std::nullopt;
-    return write(kClosingBreak);
+    text.resize(start + qsizetype(m_reader.room(0)));
+    const char16_t *const end = m_reader.finish(coreUnits(text.data() + start));
+    text.truncate(end ? end - coreUnits(text.data()) : start);
+    return end != nullptr;
 }
 
 TextSource::TextSource(const StreamEnd &in, qsizetype chunk)
@@ -202,13 +89,13 @@ qint64 TextSource::readPiece()
 std::optional<FileError> TextSource::scan(qint64 limit)
 {
     m_size = std::numeric_limits<qint64>::max();
-    EncodingScan scan;
+    FileCore::EncodingScan scan;
     const bool whole = eachPiece([&](QByteArrayView bytes) {
         if (limit >= 0 && m_size - m_left > limit) {
             m_failure = FileError{FileError::Step::Read, m_in.fileName, FileError::Reason::TooLarge};
             return false;
         }
-        scan.add(bytes);
+        scan.add(coreBytes(bytes));
         return true;
     });
     if (!whole)
@@ -218,79 +105,98 @@ std::optional<FileError> TextSource::scan(qint64 limit)
     return std::nullopt;
 }
 
-std::optional<FileError> writeText(const StreamEnd &out, Output output, Encoding encoding, const TextFeed &feed,
-                                   const FileError &unrepresentable)
+std::optional<FileError> writeOutput(const StreamEnd &out, Output output, Encoding encoding, const BytesPass &pass)
 {
     using Reason = FileError::Reason;
-    std::optional<FileError> result;
-    const auto failed = [&](FileError error) {
-        result = std::move(error);
+    std::optional<FileError> failure;
+    const Put put = [&](QByteArrayView bytes) {
+        if (writeFully(out.device, bytes))
+            return true;
+        // errno taken at once: the device left the system's reason there.
+        failure = FileError{FileError::Step::Write, out.fileName, Reason::System, errno};
         return false;
     };
-
-    // The whole text in one encoding, handing its bytes to `put`.
-    const auto pass = [&](Encoding saveEncoding, auto put) {
-        TextWriter writer(saveEncoding);
-        const TextPiece piece = [&](QStringView text, bool last) {
-            std::optional<QByteArray> bytes = writer.write(text);
-            if (bytes && last) {
-                const std::optional<QByteArray> closing = writer.finish();
-                bytes = closing ? std::optional(*bytes + *closing) : std::nullopt;
-            }
-            return bytes ? put(*bytes) : failed(unrepresentable);
-        };
-        if (std::optional<FileError> error = feed(piece))
-            return failed(std::move(*error));
-        return !result;
+    const auto written = [&](std::optional<FileError> error) { return failure ? failure : error; };
+    const auto unrepresentable = [](const std::optional<FileError> &error) {
+        return error && error->reason == Reason::Unrepresentable;
     };
 
-    // Save falls back to UTF-8 when the text holds a character Windows-1252 cannot write. A new
-    // file learns that while it is written, and is emptied and written again; what cannot be
-    // taken back (a pipe, a file that held something before) needs a trial run first.
-    const auto put = [&](const QByteArray &bytes) {
-        // errno taken at once: the device left the system's reason there.
-        return writeFully(out.device, bytes) || failed({FileError::Step::Write, out.fileName, Reason::System, errno});
-    };
-    const auto unrepresentableText = [&] { return result && result->reason == Reason::Unrepresentable; };
-    if (encoding != Encoding::Windows1252 || output == Output::NewFile) {
-        if (pass(encoding, put) || encoding != Encoding::Windows1252 || !unrepresentableText())
-            return result;
+    // A save falls back to another encoding when the text holds a character the file's cannot
+    // write. A new file learns that while it is written, and is emptied and written again; what
+    // cannot be taken back (a pipe, a file that held something before) needs a trial run first.
+    const std::optional<Encoding> fallback = FileCore::fallbackEncoding(encoding);
+    if (!fallback)
+        return written(pass(encoding, put));
+    if (output == Output::NewFile) {
+        const std::optional<FileError> error = written(pass(encoding, put));
+        if (!unrepresentable(error))
+            return error;
         auto *file = qobject_cast<QFileDevice *>(&out.device);
         if (!file || !file->resize(0) || !file->seek(0))
             return FileError{FileError::Step::Write, out.fileName, Reason::System, errno};
-    } else if (pass(encoding, [](const QByteArray &) { return true; })) {
-        pass(encoding, put);
-        return result;
-    } else if (!unrepresentableText()) {
-        return result;
+        return written(pass(*fallback, put));
     }
-    result.reset();
-    pass(Encoding::Utf8, put);
-    return result;
+    const std::optional<FileError> trial = pass(encoding, [](QByteArrayView) { return true; });
+    if (trial && !unrepresentable(trial))
+        return trial;
+    return written(pass(trial ? *fallback : encoding, put));
 }
 
-std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out, const CyclicTransform &transform,
+std::optional<FileError> writeText(const StreamEnd &out, Output output, Encoding encoding, const TextFeed &feed,
+                                   const FileError &unrepresentable)
+{
+    const BytesPass pass = [&](Encoding saveEncoding, const Put &put) {
+        FileCore::TextWriter writer(saveEncoding);
+        QByteArray bytes;
+        std::optional<FileError> result;
+        const TextPiece piece = [&](QStringView text, bool last) {
+            bytes.resize(qsizetype(writer.room(text.size())));
+            char *end = writer.write(coreText(text), bytes.data());
+            if (end && last)
+                end = writer.finish(end);
+            if (!end) {
+                result = unrepresentable;
+                return false;
+            }
+            return put(QByteArrayView(bytes.constData(), end - bytes.constData()));
+        };
+        if (std::optional<FileError> error = feed(piece))
+            return error;
+        return result;
+    };
+    return writeOutput(out, output, encoding, pass);
+}
+
+std::optional<FileError> transformFile(const StreamEnd &in, const StreamEnd &out, FileCore::Direction direction,
                                        Output output, qsizetype chunk)
 {
+    using Status = FileCore::FileCoder::Status;
     TextSource source(in, chunk);
     if (std::optional<FileError> error = source.scan())
         return error;
-    // Load and transformation of the whole file, the text handed on as it is transformed.
-    const TextFeed feed = [&](const TextPiece &piece) {
-        // The text read but not transformed yet: less than one cycle between pieces.
-        QString text;
-        return source.read(text, [&](bool last) {
-            const qsizetype length = last ? text.size() : text.size() - text.size() % transform.cycle;
-            const QString rest = text.sliced(length);
-            text.truncate(length);
-            const QString transformed = transform.apply(text);
-            text.truncate(0);
-            text += rest;
-            return piece(transformed, last);
+    // Load, coding and save of the whole file in one pass over its bytes.
+    const BytesPass pass = [&](Encoding saveEncoding, const Put &put) {
+        FileCore::FileCoder coder(direction, source.encoding(), saveEncoding);
+        std::string_view bytes;
+        Status status = Status::Ok;
+        const auto handOn = [&] {
+            return status == Status::Ok && put(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        };
+        std::optional<FileError> error = source.bytes([&](QByteArrayView piece) {
+            status = coder.code(coreBytes(piece), bytes);
+            return handOn();
         });
+        if (!error && status == Status::Ok) {
+            status = coder.finish(bytes);
+            handOn();
+        }
+        if (status == Status::Invalid)
+            return source.changed();
+        if (status == Status::Unrepresentable)
+            return std::optional(FileError{FileError::Step::Read, in.fileName, FileError::Reason::Unrepresentable});
+        return error;
     };
-    return writeText(out, output, source.encoding(), feed,
-                     {FileError::Step::Read, in.fileName, FileError::Reason::Unrepresentable});
+    return writeOutput(out, output, source.encoding(), pass);
 }
 
 } // namespace TextFile

@@ -22,15 +22,14 @@ trap 'rm -rf "$work"' EXIT
 # NODE_PATH, which a Node.js from elsewhere does not search by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-# The core and its C interface, nothing of Qt, and the page's text-file rules. The module is built without its WebAssembly
-# inlined: the page hands the bytes over itself, where the inlined form would first try to
-# fetch them, which the page's Content-Security-Policy forbids.
+# The cipher's core, the file rules' core and their C interface, nothing of Qt. The module is
+# built without its WebAssembly inlined: the page hands the bytes over itself, where the inlined
+# form would first try to fetch them, which the page's Content-Security-Policy forbids.
 exported=_malloc,_free,_murmelot_encode_message_utf16_into,_murmelot_decode_message_utf16_into
-exported+=,_murmelot_text_state_new,_murmelot_text_state_free
-exported+=,_murmelot_encode_text_chunk_utf16,_murmelot_decode_text_chunk_utf16
-exported+=,_murmelot_file_mark,_murmelot_file_valid,_murmelot_file_read
-exported+=,_murmelot_file_write
-(cd "$source_dir" && em++ -std=c++20 -O3 -I. cipher/core/*.cpp cipher/c/*.cpp web/filecodec.cpp \
+exported+=,_murmelot_file_state_new,_murmelot_file_state_free,_murmelot_file_scan
+exported+=,_murmelot_encode_file_chunk,_murmelot_decode_file_chunk,_murmelot_file_state_finish
+exported+=,_murmelot_file_state_encoding
+(cd "$source_dir" && em++ -std=c++20 -O3 -I. cipher/core/*.cpp textfile/core/*.cpp cipher/c/*.cpp \
     -o "$work/murmelot-core.js" \
     -sMODULARIZE=1 -sEXPORT_NAME=createMurmelotCore -sENVIRONMENT=web,worker,node \
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS="$exported")

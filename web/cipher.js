@@ -1,4 +1,4 @@
-// The cipher of the desktop program's C++ core and the page's text-file rules, compiled to
+// The cipher and the text-file rules of the desktop program's C++ core, compiled to
 // WebAssembly, for the page's worker and for Node.js: createMurmelotCore() is the module
 // emscripten builds from them, wasmBinary its WebAssembly.
 "use strict";
@@ -15,7 +15,6 @@ async function createCipher(createMurmelotCore, wasmBinary) {
     const functions = {
         message: { encode: core._murmelot_encode_message_utf16_into, decode: core._murmelot_decode_message_utf16_into },
     };
-    const encodings = ["utf-32le", "utf-32be", "utf-16le", "utf-16be", "utf-8", "windows-1252"];
     // Memory of the core's for `size` bytes, freed after `use(address)`; the core's views of its
     // memory must be read afresh after each allocation, which may grow it.
     function withMemory(size, use) {
@@ -29,11 +28,14 @@ async function createCipher(createMurmelotCore, wasmBinary) {
         }
     }
 
-    // Runs a function of the C interface over code units in the core's memory.
-    function run(fn, inAt, length, outAt, outSize) {
-        const status = fn(inAt, length, outAt, outSize, outLength);
+    function check(status) {
         if (status !== 0)
             throw new Error(`the cipher failed with status ${status}`);
+    }
+
+    // Runs a function of the C interface over code units in the core's memory.
+    function run(fn, inAt, length, outAt, outSize) {
+        check(fn(inAt, length, outAt, outSize, outLength));
         return core.HEAPU32[outLength >> 2];
     }
 
@@ -57,116 +59,63 @@ async function createCipher(createMurmelotCore, wasmBinary) {
         }));
     }
 
-    // A file goes through in pieces of about this many bytes, each of whole characters and
-    // none but the last ending in a CR (whose line end depends on what follows).
+    // A file goes through the core's file rules in pieces of this many bytes.
     const pieceBytes = 1 << 20;
-    const CR = 13;
-    const unitBytes = [4, 4, 2, 2, 1, 1];
-
-    // The ends of the pieces of bytes in an encoding, from `start`.
-    function pieceEnds(bytes, start, encoding) {
-        const size = unitBytes[encoding];
-        const little = encoding === 0 || encoding === 2;
-        const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-        const unit = (at) => size === 1 ? bytes[at] : size === 2 ? view.getUint16(at, little) : view.getUint32(at, little);
-        const ends = [];
-        for (let at = start; at < bytes.length || ends.length === 0;) {
-            let end = Math.min(at + pieceBytes, bytes.length);
-            if (end < bytes.length) {
-                end -= (end - at) % size;
-                // Not inside a UTF-8 sequence, nor between the halves of a surrogate pair.
-                if (encoding === 4)
-                    for (let back = 0; back < 3 && (bytes[end] & 0xc0) === 0x80; ++back)
-                        --end;
-                if (size === 2 && unit(end - 2) >= 0xd800 && unit(end - 2) <= 0xdbff)
-                    end -= 2;
-                if (unit(end - size) === CR)
-                    end -= size;
-            }
-            ends.push(end);
-            at = end;
-        }
-        return ends;
-    }
-
-    // The encoding a file is read in, and where its text starts (after the mark).
-    function detect(bytes, input) {
-        const markAt = core._malloc(4);
-        core.HEAPU8.set(bytes.subarray(0, 4), markAt);
-        try {
-            for (let encoding = 0; encoding < 5; ++encoding) {
-                const mark = core._murmelot_file_mark(markAt, Math.min(bytes.length, 4), encoding);
-                if (mark < 0)
-                    continue;
-                let at = mark;
-                const valid = pieceEnds(bytes, mark, encoding).every((end) => {
-                    core.HEAPU8.set(bytes.subarray(at, end), input);
-                    const ok = core._murmelot_file_valid(input, end - at, encoding);
-                    at = end;
-                    return ok;
-                });
-                if (valid)
-                    return { encoding, start: mark };
-            }
-            return { encoding: 5, start: 0 };
-        } finally {
-            core._free(markAt);
-        }
-    }
+    // The core's encodings, in the order of its MURMELOT_FILE_ constants.
+    const encodings = ["utf-8", "windows-1252", "utf-16le", "utf-16be", "utf-32le", "utf-32be"];
+    const FILE_RESTART = 5;
 
     // What `murmelot encode|decode --file` writes for a file of these bytes: its text read in
     // the file's encoding with every line ending in CR LF, coded, and written back in that
-    // encoding with one more CR LF. Gives the encoding written and the bytes, in parts.
-    // `progress(fraction)` hears how far the work is.
+    // encoding with one more CR LF (all of it the core's). Gives the encoding written and the
+    // bytes, in parts. `progress(fraction)` hears how far the work is.
     function file(direction, bytes, progress = () => {}) {
-        const codeChunk = direction === "encode" ? core._murmelot_encode_text_chunk_utf16
-                                                 : core._murmelot_decode_text_chunk_utf16;
-        return withMemory(pieceBytes + 4, (input) => withMemory(2 * (2 * pieceBytes + 2), (text) =>
-            withMemory(2 * (2 * pieceBytes + 2), (coded) => withMemory(4 * (2 * pieceBytes + 2) + 4, (output) => {
-                const { encoding, start } = detect(bytes, input);
-                progress(0.2);
-                const ends = pieceEnds(bytes, start, encoding);
-                const pass = (writeEncoding) => {
-                    const state = core._murmelot_text_state_new();
-                    if (!state)
-                        throw new RangeError("out of memory");
-                    try {
-                        const parts = [];
-                        const put = (units, first) => {
-                            const size = core._murmelot_file_write(units.at, units.length, writeEncoding, first, output) >>> 0;
-                            if (size === 0xffffffff)
-                                return false;
-                            parts.push(core.HEAPU8.slice(output, output + size));
-                            return true;
-                        };
-                        let at = start;
-                        for (const [index, end] of ends.entries()) {
-                            core.HEAPU8.set(bytes.subarray(at, end), input);
-                            const length = core._murmelot_file_read(input, end - at, encoding, index === ends.length - 1, text) >>> 0;
-                            if (codeChunk(state, text, length, coded) !== 0)
-                                throw new Error("the cipher failed");
-                            if (!put({ at: coded, length }, index === 0))
-                                return null;
-                            progress(0.2 + 0.8 * (end - start) / Math.max(bytes.length - start, 1));
-                            at = end;
-                        }
-                        // The closing CR LF of a save.
-                        core.HEAPU16.set([13, 10], text >> 1);
-                        put({ at: text, length: 2 }, false);
-                        return parts;
-                    } finally {
-                        core._murmelot_text_state_free(state);
+        const codeChunk = direction === "encode" ? core._murmelot_encode_file_chunk : core._murmelot_decode_file_chunk;
+        const state = core._murmelot_file_state_new();
+        if (!state)
+            throw new RangeError("out of memory");
+        try {
+            return withMemory(pieceBytes, (input) => withMemory(4, (outAt) => {
+                // Hands each piece of the file to `use(length)`, copied to `input`.
+                const eachPiece = (use) => {
+                    for (let at = 0; at < bytes.length; at += pieceBytes) {
+                        const piece = bytes.subarray(at, at + pieceBytes);
+                        core.HEAPU8.set(piece, input);
+                        if (!use(piece.length, at))
+                            return false;
                     }
+                    return true;
                 };
-                let written = encoding;
-                let parts = pass(encoding);
-                // Windows-1252 text that gained a character it cannot write is saved as UTF-8.
-                if (!parts && encodings[encoding] === "windows-1252")
-                    parts = pass((written = encodings.indexOf("utf-8")));
-                if (!parts)
-                    throw new Error("the text holds a character that cannot be written to a file");
-                return { encoding: encodings[written], parts };
-            }))));
+                eachPiece((length) => {
+                    check(core._murmelot_file_scan(state, input, length));
+                    return true;
+                });
+                progress(0.2);
+                for (;;) {
+                    const parts = [];
+                    // The result of one call, taken out of the core's memory and released.
+                    const take = (status) => {
+                        if (status === FILE_RESTART)
+                            return false;
+                        check(status);
+                        const at = core.HEAPU32[outAt >> 2];
+                        parts.push(core.HEAPU8.slice(at, at + core.HEAPU32[outLength >> 2]));
+                        core._free(at);
+                        return true;
+                    };
+                    const whole = eachPiece((length, at) => {
+                        progress(0.2 + 0.8 * (at + length) / Math.max(bytes.length, 1));
+                        return take(codeChunk(state, input, length, outAt, outLength));
+                    });
+                    // Windows-1252 that cannot write the coded text: written again, in UTF-8.
+                    const written = encodings[core._murmelot_file_state_encoding(state)];
+                    if (whole && take(core._murmelot_file_state_finish(state, outAt, outLength)))
+                        return { encoding: written, parts };
+                }
+            }));
+        } finally {
+            core._murmelot_file_state_free(state);
+        }
     }
 
     return { message, file };

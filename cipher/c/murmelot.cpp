@@ -1,15 +1,18 @@
-// The C interface: UTF-8 and UTF-16 in and out around the cipher's core, results handed over
-// in memory from malloc, and every failure turned into a code before it reaches C.
+// The C interface: UTF-8 and UTF-16 in and out around the cipher's core, text files through the
+// file rules' core, results handed over in memory from malloc, and every failure turned into a
+// code before it reaches C.
 
 #include "cipher/c/murmelot.h"
 
 #include "cipher/c/utf8.h"
 #include "cipher/core/messagecore.h"
 #include "cipher/core/textcore.h"
+#include "textfile/core/textpipe.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,7 +25,27 @@ struct murmelot_text_state
     std::string pending; // the first bytes of a UTF-8 character that the last chunk cut
 };
 
+struct murmelot_file_state
+{
+    FileCore::EncodingScan scan;
+    std::size_t scanned = 0; // bytes scanned, and bytes coded since the coding pass began
+    std::size_t coded = 0;
+    // Once coding has begun: the direction, the encodings read and written, and the coder.
+    std::optional<FileCore::Direction> direction;
+    FileCore::Encoding in = FileCore::Encoding::Utf8;
+    FileCore::Encoding out = FileCore::Encoding::Utf8;
+    std::optional<FileCore::FileCoder> coder;
+};
+
 namespace {
+
+static_assert(int(FileCore::Encoding::Utf8) == MURMELOT_FILE_UTF8
+                  && int(FileCore::Encoding::Windows1252) == MURMELOT_FILE_WINDOWS1252
+                  && int(FileCore::Encoding::Utf16LE) == MURMELOT_FILE_UTF16LE
+                  && int(FileCore::Encoding::Utf16BE) == MURMELOT_FILE_UTF16BE
+                  && int(FileCore::Encoding::Utf32LE) == MURMELOT_FILE_UTF32LE
+                  && int(FileCore::Encoding::Utf32BE) == MURMELOT_FILE_UTF32BE,
+              "the C constants name the core's encodings");
 
 using CoreFunction = std::u16string (*)(std::u16string_view);
 
@@ -191,6 +214,78 @@ int codeChunkUtf16(murmelot_text_state *state, Coder murmelot_text_state::*coder
     });
 }
 
+int codeFile(FileCore::Direction direction, const char *in, std::size_t in_len, char **out, std::size_t *out_len)
+{
+    if (!out || !out_len || (!in && in_len))
+        return MURMELOT_INVALID_ARGUMENT;
+    return guarded([&] {
+        std::string result;
+        FileCore::Encoding written;
+        if (FileCore::codeFile(direction, {in, in_len}, result, written) != FileCore::FileCoder::Status::Ok)
+            return MURMELOT_FILE_UNWRITABLE;
+        return handOver(result, out, out_len);
+    });
+}
+
+// Ends the scan on the first call of the coding pass, and starts the coding pass (again).
+void startCoding(murmelot_file_state &state, FileCore::Direction direction)
+{
+    if (!state.direction) {
+        state.direction = direction;
+        state.in = state.out = state.scan.encoding();
+    }
+    if (!state.coder) {
+        state.coder.emplace(direction, state.in, state.out);
+        state.coded = 0;
+    }
+}
+
+// The code of a coder's status; a failure other than a restart sets the state to a new file.
+int fileStatus(murmelot_file_state &state, FileCore::FileCoder::Status status)
+{
+    using Status = FileCore::FileCoder::Status;
+    if (status == Status::Ok)
+        return MURMELOT_OK;
+    const std::optional<FileCore::Encoding> fallback = FileCore::fallbackEncoding(state.out);
+    if (status == Status::Unrepresentable && fallback) {
+        state.out = *fallback;
+        state.coder.reset();
+        return MURMELOT_FILE_RESTART;
+    }
+    state = murmelot_file_state();
+    return status == Status::Invalid ? MURMELOT_FILE_CHANGED : MURMELOT_FILE_UNWRITABLE;
+}
+
+// Runs a step of the coding pass, which appends to its result; a state set to a new file after
+// running out of memory.
+template <typename Step>
+int fileStep(murmelot_file_state &state, char **out, std::size_t *out_len, Step step)
+{
+    const int status = guarded([&] {
+        std::string_view result;
+        const int code = fileStatus(state, step(result));
+        return code == MURMELOT_OK ? handOver(result, out, out_len) : code;
+    });
+    if (status == MURMELOT_NO_MEMORY)
+        state = murmelot_file_state();
+    return status;
+}
+
+int codeFileChunk(murmelot_file_state *state, FileCore::Direction direction, const char *in, std::size_t in_len,
+                  char **out, std::size_t *out_len)
+{
+    if (!state || !out || !out_len || (!in && in_len) || (state->direction && *state->direction != direction))
+        return MURMELOT_INVALID_ARGUMENT;
+    return fileStep(*state, out, out_len, [&](std::string_view &result) {
+        startCoding(*state, direction);
+        // More bytes than were scanned have changed since.
+        state->coded += in_len;
+        if (state->coded > state->scanned)
+            return FileCore::FileCoder::Status::Invalid;
+        return state->coder->code({in, in_len}, result);
+    });
+}
+
 } // namespace
 
 extern "C" {
@@ -321,6 +416,74 @@ int murmelot_encode_text_chunk_utf16(murmelot_text_state *state, const uint16_t 
 int murmelot_decode_text_chunk_utf16(murmelot_text_state *state, const uint16_t *in, size_t in_len, uint16_t *out)
 {
     return codeChunkUtf16(state, &murmelot_text_state::decoder, in, in_len, out);
+}
+
+int murmelot_encode_file(const char *in, size_t in_len, char **out, size_t *out_len)
+{
+    return codeFile(FileCore::Direction::Encode, in, in_len, out, out_len);
+}
+
+int murmelot_decode_file(const char *in, size_t in_len, char **out, size_t *out_len)
+{
+    return codeFile(FileCore::Direction::Decode, in, in_len, out, out_len);
+}
+
+murmelot_file_state *murmelot_file_state_new(void)
+{
+    return new (std::nothrow) murmelot_file_state;
+}
+
+void murmelot_file_state_free(murmelot_file_state *state)
+{
+    delete state;
+}
+
+int murmelot_file_scan(murmelot_file_state *state, const char *in, size_t in_len)
+{
+    if (!state || (!in && in_len) || state->direction)
+        return MURMELOT_INVALID_ARGUMENT;
+    return guarded([&] {
+        state->scan.add({in, in_len});
+        state->scanned += in_len;
+        return MURMELOT_OK;
+    });
+}
+
+int murmelot_encode_file_chunk(murmelot_file_state *state, const char *in, size_t in_len, char **out, size_t *out_len)
+{
+    return codeFileChunk(state, FileCore::Direction::Encode, in, in_len, out, out_len);
+}
+
+int murmelot_decode_file_chunk(murmelot_file_state *state, const char *in, size_t in_len, char **out, size_t *out_len)
+{
+    return codeFileChunk(state, FileCore::Direction::Decode, in, in_len, out, out_len);
+}
+
+int murmelot_file_state_finish(murmelot_file_state *state, char **out, size_t *out_len)
+{
+    if (!state || !out || !out_len)
+        return MURMELOT_INVALID_ARGUMENT;
+    const int status = fileStep(*state, out, out_len, [&](std::string_view &result) {
+        // A file of no bytes has no chunk to tell the direction, and codes alike in both.
+        startCoding(*state, state->direction.value_or(FileCore::Direction::Encode));
+        if (state->coded != state->scanned)
+            return FileCore::FileCoder::Status::Invalid;
+        return state->coder->finish(result);
+    });
+    if (status == MURMELOT_OK)
+        *state = murmelot_file_state();
+    return status;
+}
+
+int murmelot_file_state_encoding(const murmelot_file_state *state)
+{
+    if (!state)
+        return -1;
+    if (state->direction)
+        return int(state->out);
+    // The scan goes on: asked of a copy.
+    FileCore::EncodingScan scan = state->scan;
+    return int(scan.encoding());
 }
 
 } // extern "C"

@@ -1,5 +1,7 @@
 #include "cipher/c/utf8.h"
 
+#include "textfile/core/utf8lead.h"
+
 #include <algorithm>
 
 namespace Utf8 {
@@ -11,35 +13,6 @@ constexpr bool isContinuation(unsigned char byte)
     return (byte & 0xc0) == 0x80;
 }
 
-// The length of the sequence a lead byte starts, and the range its second byte must lie in,
-// which excludes overlong forms, surrogates and code points beyond U+10FFFF; 0 for no lead byte.
-struct Lead
-{
-    int length;
-    unsigned char low, high;
-};
-
-constexpr Lead lead(unsigned char byte)
-{
-    if (byte < 0x80)
-        return {1, 0, 0};
-    if (byte >= 0xc2 && byte <= 0xdf)
-        return {2, 0x80, 0xbf};
-    if (byte == 0xe0)
-        return {3, 0xa0, 0xbf};
-    if (byte == 0xed)
-        return {3, 0x80, 0x9f};
-    if (byte >= 0xe1 && byte <= 0xef)
-        return {3, 0x80, 0xbf};
-    if (byte == 0xf0)
-        return {4, 0x90, 0xbf};
-    if (byte >= 0xf1 && byte <= 0xf3)
-        return {4, 0x80, 0xbf};
-    if (byte == 0xf4)
-        return {4, 0x80, 0x8f};
-    return {0, 0, 0};
-}
-
 } // namespace
 
 std::optional<std::size_t> toUtf16(std::string_view bytes, std::u16string &out, bool partial)
@@ -49,7 +22,7 @@ std::optional<std::size_t> toUtf16(std::string_view bytes, std::u16string &out, 
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
-        const Lead l = lead(in[i]);
+        const FileCore::Utf8Lead l = FileCore::utf8Lead(in[i]);
         if (l.length == 1) {
             out += char16_t(in[i++]);
             continue;

@@ -1,5 +1,6 @@
 /* The C interface as a C program sees it: results and their lengths, NUL characters, input
- * that is not UTF-8, empty input, the caller's buffers, and texts coded in chunks. */
+ * that is not UTF-8, empty input, the caller's buffers, texts coded in chunks, and text files
+ * whole and in chunks. */
 #include <murmelot.h>
 
 #include <stdio.h>
@@ -231,6 +232,207 @@ static void testChunkErrors(void)
     murmelot_text_state_free(state);
 }
 
+/* A string literal's bytes and their count, NULs included. */
+#define BYTES(literal) literal, sizeof(literal) - 1
+
+typedef int (*FileChunkFunction)(murmelot_file_state *, const char *, size_t, char **, size_t *);
+
+static const struct
+{
+    const char *name;
+    Utf8Function file;
+    Utf8Function text;
+    FileChunkFunction chunk;
+} fileCoders[] = {
+    {"encode", murmelot_encode_file, murmelot_encode_text_utf8, murmelot_encode_file_chunk},
+    {"decode", murmelot_decode_file, murmelot_decode_text_utf8, murmelot_decode_file_chunk},
+};
+
+/* A UTF-8 or Windows-1252 file gives its text, every line ended by CR LF, coded by the text
+ * codec, with one more CR LF: `text` is that text as the line rule makes it, in UTF-8. */
+static int fileGivesText(Utf8Function file, Utf8Function text, const char *bytes, const char *lines)
+{
+    char *coded = NULL;
+    size_t coded_len = 0;
+    if (text(lines, strlen(lines), &coded, &coded_len) != MURMELOT_OK)
+        return 0;
+    char *expected = malloc(coded_len + 2);
+    memcpy(expected, coded, coded_len);
+    memcpy(expected + coded_len, "\r\n", 2);
+    const int same = gives(file, bytes, strlen(bytes), expected, coded_len + 2);
+    free(expected);
+    murmelot_free(coded);
+    return same;
+}
+
+static void testFileLineRule(void)
+{
+    static const struct
+    {
+        const char *file, *lines;
+    } cases[] = {
+        {"", ""},
+        {"quay", "quay\r\n"},
+        {"quay\r\n", "quay\r\n"},
+        {"quay\rzoo\r", "quay\r\nzoo\r\n"},
+        {"quay\nzoo", "quay\nzoo\r\n"}, /* a lone LF belongs to its line */
+        {"\r\r\n\n", "\r\n\r\n\n\r\n"},
+        {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac\r\n"}, /* UTF-8 */
+    };
+    for (int c = 0; c < 2; ++c)
+        for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+            CHECK(fileGivesText(fileCoders[c].file, fileCoders[c].text, cases[i].file, cases[i].lines));
+}
+
+/* Bytes that are not UTF-8 are Windows-1252, and written back so while that holds the result;
+ * otherwise the result is written in UTF-8. */
+static void testFileWindows1252(void)
+{
+    /* "Caf\xe9 \x80" is "Café €" in Windows-1252; the text codec keeps é and € (no letters of
+     * its tables), so they come back as the same bytes. */
+    char *out = NULL;
+    size_t out_len = 0;
+    CHECK(murmelot_encode_file("caf\xe9 \x80", 6, &out, &out_len) == MURMELOT_OK);
+    CHECK(out_len == 10 && memcmp(out + 3, "\xe9 \x80\r\n\r\n", 7) == 0);
+    murmelot_free(out);
+    /* Decoding upper-cases the micro sign to a Greek capital, which Windows-1252 lacks. */
+    CHECK(fileGivesText(murmelot_decode_file, murmelot_decode_text_utf8, "\xb5m", "\xc2\xb5m\r\n"));
+}
+
+/* UTF-16 and UTF-32 files with their byte-order marks: the same text, written back in the
+ * same encoding with the mark. */
+static void testFileWideEncodings(void)
+{
+    static const struct
+    {
+        const char *file;
+        size_t length;
+        const char *expected;
+        size_t expected_length;
+    } cases[] = {
+        /* "a\rb" in UTF-16 LE: "V\r\nT\r\n\r\n" encoded. */
+        {BYTES("\xff\xfe"
+               "a\0\r\0b\0"),
+         BYTES("\xff\xfe"
+               "V\0\r\0\n\0T\0\r\0\n\0\r\0\n\0")},
+        {BYTES("\xfe\xff"
+               "\0a\0\r\0b"),
+         BYTES("\xfe\xff"
+               "\0V\0\r\0\n\0T\0\r\0\n\0\r\0\n")},
+        {BYTES("\xff\xfe\0\0"
+               "a\0\0\0"),
+         BYTES("\xff\xfe\0\0"
+               "V\0\0\0\r\0\0\0\n\0\0\0\r\0\0\0\n\0\0\0")},
+        {BYTES("\0\0\xfe\xff"
+               "\0\0\0a"),
+         BYTES("\0\0\xfe\xff"
+               "\0\0\0V\0\0\0\r\0\0\0\n\0\0\0\r\0\0\0\n")},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+        CHECK(gives(murmelot_encode_file, cases[i].file, cases[i].length, cases[i].expected, cases[i].expected_length));
+}
+
+/* Codes a file through a state in chunks of `size` bytes, restarting when told; gives whether
+ * the result is the whole file's, and the encoding written. */
+static int fileChunksGiveWhole(int coder, const char *file, size_t length, size_t size, int *encoding)
+{
+    char *whole = NULL;
+    size_t whole_len = 0;
+    if (fileCoders[coder].file(file, length, &whole, &whole_len) != MURMELOT_OK)
+        return 0;
+    murmelot_file_state *state = murmelot_file_state_new();
+    for (size_t at = 0; at < length; at += size)
+        CHECK(murmelot_file_scan(state, file + at, length - at < size ? length - at : size) == MURMELOT_OK);
+    char *result = malloc(2 * whole_len + 64);
+    size_t result_len = 0;
+    int status = MURMELOT_FILE_RESTART;
+    for (int tries = 0; status == MURMELOT_FILE_RESTART && tries < 2; ++tries) {
+        result_len = 0;
+        status = MURMELOT_OK;
+        for (size_t at = 0; at < length + size && status == MURMELOT_OK; at += size) {
+            /* Past the last chunk, finish. */
+            const int last = at >= length;
+            char *out = NULL;
+            size_t out_len = 0;
+            status = last
+                ? murmelot_file_state_finish(state, &out, &out_len)
+                : fileCoders[coder].chunk(state, file + at, length - at < size ? length - at : size, &out, &out_len);
+            if (!last)
+                *encoding = murmelot_file_state_encoding(state);
+            if (status == MURMELOT_OK) {
+                memcpy(result + result_len, out, out_len);
+                result_len += out_len;
+            }
+            murmelot_free(out);
+        }
+    }
+    const int same = status == MURMELOT_OK && result_len == whole_len && memcmp(result, whole, whole_len) == 0;
+    free(result);
+    murmelot_free(whole);
+    murmelot_file_state_free(state);
+    return same;
+}
+
+static void testFileInChunks(void)
+{
+    static const struct
+    {
+        const char *file;
+        size_t length;
+        int coder, encoding;
+    } cases[] = {
+        {BYTES("Quiz \"Zoo\"\r\nat noon\r\r\n\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80\rquay"), 0, MURMELOT_FILE_UTF8},
+        {BYTES("Caf\xe9\r\x80 quay\r\n"), 0, MURMELOT_FILE_WINDOWS1252},
+        /* The micro sign decodes to a character Windows-1252 lacks, after whole chunks written. */
+        {BYTES("Caf\xe9 quay zoo\r\n\xb5m"), 1, MURMELOT_FILE_UTF8},
+        {BYTES("\xff\xfe"
+               "a\0\r\0=\xd8\0\xde\r\0"),
+         0, MURMELOT_FILE_UTF16LE},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        for (size_t size = 1; size <= 8; ++size) {
+            int encoding = -1;
+            CHECK(fileChunksGiveWhole(cases[i].coder, cases[i].file, cases[i].length, size, &encoding));
+            CHECK(encoding == cases[i].encoding);
+        }
+    }
+}
+
+/* Misuse and bytes that changed between the passes. */
+static void testFileErrors(void)
+{
+    char *out = NULL;
+    size_t out_len = 0;
+    murmelot_file_state *state = murmelot_file_state_new();
+    CHECK(murmelot_file_state_encoding(state) == MURMELOT_FILE_UTF8);
+    CHECK(murmelot_file_state_encoding(NULL) == -1);
+    CHECK(murmelot_file_scan(state, "quay", 4) == MURMELOT_OK);
+    CHECK(murmelot_encode_file_chunk(state, "qu", 2, &out, &out_len) == MURMELOT_OK);
+    murmelot_free(out);
+    CHECK(murmelot_file_state_encoding(state) == MURMELOT_FILE_UTF8);
+    CHECK(murmelot_file_scan(state, "more", 4) == MURMELOT_INVALID_ARGUMENT);
+    CHECK(murmelot_decode_file_chunk(state, "ay", 2, &out, &out_len) == MURMELOT_INVALID_ARGUMENT);
+    out = NULL;
+    /* Scanned as UTF-8, the rest is not. */
+    CHECK(murmelot_encode_file_chunk(state,
+                                     "\xff"
+                                     "a",
+                                     2, &out, &out_len)
+              == MURMELOT_FILE_CHANGED
+          && !out);
+    /* That ended the file: the state scans a new one. */
+    CHECK(murmelot_file_scan(state, "\xff", 1) == MURMELOT_OK);
+    CHECK(murmelot_file_state_encoding(state) == MURMELOT_FILE_WINDOWS1252);
+    CHECK(murmelot_encode_file_chunk(state, "\xff", 1, &out, &out_len) == MURMELOT_OK);
+    murmelot_free(out);
+    CHECK(murmelot_file_state_finish(state, &out, &out_len) == MURMELOT_OK);
+    murmelot_free(out);
+    CHECK(murmelot_file_state_finish(NULL, &out, &out_len) == MURMELOT_INVALID_ARGUMENT);
+    CHECK(murmelot_encode_file(NULL, 1, &out, &out_len) == MURMELOT_INVALID_ARGUMENT);
+    CHECK(murmelot_encode_file("a", 1, NULL, &out_len) == MURMELOT_INVALID_ARGUMENT);
+    murmelot_file_state_free(state);
+}
+
 int main(void)
 {
     testKnownResults();
@@ -242,6 +444,11 @@ int main(void)
     testCallersBuffer();
     testTextInChunks();
     testChunkErrors();
+    testFileLineRule();
+    testFileWindows1252();
+    testFileWideEncodings();
+    testFileInChunks();
+    testFileErrors();
     if (failures) {
         fprintf(stderr, "%d checks failed\n", failures);
         return 1;

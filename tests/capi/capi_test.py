@@ -1,12 +1,21 @@
 """The C interface from Python through ctypes: results, NUL characters, input that is not UTF-8,
-empty input, the UTF-16 functions, and texts coded in chunks.
+empty input, the UTF-16 functions, texts coded in chunks, and text files in the six encodings,
+whole and in chunks, beside Python's own codecs.
 Usage: capi_test.py PATH_TO_LIBMURMELOT_CIPHER"""
 import ctypes
+import random
+import re
 import sys
 import unittest
 
 lib = ctypes.CDLL(sys.argv.pop(1))
 INVALID_UTF8 = 1
+FILE_RESTART = 5
+FILE_CHANGED = 6
+# The encodings of MURMELOT_FILE_UTF8 to MURMELOT_FILE_UTF32BE, with the byte-order mark each
+# file in them starts with.
+FILE_ENCODINGS = [("utf-8", b""), ("cp1252", b""), ("utf-16-le", b"\xff\xfe"), ("utf-16-be", b"\xfe\xff"),
+                  ("utf-32-le", b"\xff\xfe\0\0"), ("utf-32-be", b"\0\0\xfe\xff")]
 
 for name in ("encode_message", "decode_message", "encode_text", "decode_text"):
     for unit, pointer in (("utf8", ctypes.c_char_p), ("utf16", ctypes.POINTER(ctypes.c_uint16))):
@@ -16,6 +25,16 @@ for direction in ("encode", "decode"):
     chunk = getattr(lib, f"murmelot_{direction}_text_chunk_utf8")
     chunk.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t, ctypes.POINTER(ctypes.c_char_p),
                       ctypes.POINTER(ctypes.c_size_t)]
+    for name in (f"murmelot_{direction}_file", f"murmelot_{direction}_file_chunk"):
+        function = getattr(lib, name)
+        function.argtypes = ([ctypes.c_void_p] if name.endswith("chunk") else []) + [
+            ctypes.c_char_p, ctypes.c_size_t, ctypes.POINTER(ctypes.c_char_p), ctypes.POINTER(ctypes.c_size_t)]
+lib.murmelot_file_state_new.restype = ctypes.c_void_p
+lib.murmelot_file_state_free.argtypes = [ctypes.c_void_p]
+lib.murmelot_file_scan.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
+lib.murmelot_file_state_finish.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_char_p),
+                                           ctypes.POINTER(ctypes.c_size_t)]
+lib.murmelot_file_state_encoding.argtypes = [ctypes.c_void_p]
 lib.murmelot_free.argtypes = [ctypes.c_void_p]
 lib.murmelot_text_state_new.restype = ctypes.c_void_p
 lib.murmelot_text_state_free.argtypes = [ctypes.c_void_p]
@@ -57,6 +76,66 @@ def chunked(direction, data, cuts):
     assert lib.murmelot_text_state_finish(state) == 0
     lib.murmelot_text_state_free(state)
     return result
+
+
+def whole_file(direction, data):
+    out, length = ctypes.c_char_p(), ctypes.c_size_t()
+    status = getattr(lib, f"murmelot_{direction}_file")(data, len(data), ctypes.byref(out), ctypes.byref(length))
+    assert status == 0, status
+    return take(out, length.value)
+
+
+def chunked_file(direction, data, size):
+    """The file through a state in chunks of `size` bytes, started again when told to; the
+    result and the encoding written."""
+    state = lib.murmelot_file_state_new()
+    try:
+        pieces = [data[at:at + size] for at in range(0, len(data), size)]
+        for piece in pieces:
+            assert lib.murmelot_file_scan(state, piece, len(piece)) == 0
+        status = FILE_RESTART
+        while status == FILE_RESTART:
+            result, encoding = b"", None
+            for piece in pieces + [None]:
+                out, length = ctypes.c_char_p(), ctypes.c_size_t()
+                if piece is None:
+                    status = lib.murmelot_file_state_finish(state, ctypes.byref(out), ctypes.byref(length))
+                else:
+                    status = getattr(lib, f"murmelot_{direction}_file_chunk")(
+                        state, piece, len(piece), ctypes.byref(out), ctypes.byref(length))
+                    encoding = lib.murmelot_file_state_encoding(state)
+                if status != 0:
+                    break
+                result += take(out, length.value)
+        assert status == 0, status
+        return result, encoding
+    finally:
+        lib.murmelot_file_state_free(state)
+
+
+def lines(text):
+    """The line rule: a line ends at CR or CR LF (a lone LF belongs to its line), and every line
+    is followed by CR LF."""
+    text = re.sub("\r(?!\n)", "\r\n", text)
+    return text if text == "" or text.endswith("\r\n") else text + "\r\n"
+
+
+def expected_file(direction, text, encoding):
+    """What coding a file of `text` in `encoding` writes: its lines coded by the text codec,
+    one more CR LF, in the same encoding, or UTF-8 when Windows-1252 cannot hold the result."""
+    status, coded = utf8(f"{direction}_text", lines(text).encode())
+    assert status == 0
+    result = coded.decode() + "\r\n"
+    return written_file(result, encoding)[0]
+
+
+def written_file(result, encoding):
+    """The bytes of a coded text as a file in `encoding` is written, and the encoding written."""
+    codec, mark = FILE_ENCODINGS[encoding]
+    try:
+        return mark + result.encode(codec), encoding
+    except UnicodeEncodeError:
+        return result.encode(), 0
 
 
 TEXT = 'Quiz "Zoo" at noon, été € \U0001F600 by the quay\r\nxqZz ^J~S'
@@ -102,6 +181,72 @@ class CInterface(unittest.TestCase):
             for size in (1, 2, 3):
                 self.assertEqual(chunked(direction, data, list(range(size, len(data), size))), whole, size)
 
+
+class TextFiles(unittest.TestCase):
+    FILE_TEXT = 'Quiz "Zoo"\r\nat noon\r\rby the quay\n\u00e9t\u00e9 \u20ac \u0160 \u00b5m\r'
+
+    def test_each_encoding_reads_and_writes_as_pythons_codecs(self):
+        for encoding, (codec, mark) in enumerate(FILE_ENCODINGS):
+            text = self.FILE_TEXT + ("" if codec == "cp1252" else " \U0001F600 \u0416")
+            data = mark + text.encode(codec)
+            for direction in ("encode", "decode"):
+                self.assertEqual(whole_file(direction, data), expected_file(direction, text, encoding),
+                                 (codec, direction))
+
+    def test_detection_by_mark_and_validity(self):
+        cases = [
+            (b"", "utf-8"),
+            (b"plain", "utf-8"),
+            ("caf\u00e9".encode(), "utf-8"),
+            (b"caf\xe9", "cp1252"),
+            (b"\xef\xbb\xbfmark", "utf-8"),  # a UTF-8 mark stays in the text
+            (b"\xff\xfe\0\0a\0\0\0", "utf-32-le"),  # before UTF-16 LE, whose mark begins alike
+            (b"\xff\xfea\0\0\0", "utf-16-le"),  # a UTF-32 LE mark, but not UTF-32
+            (b"\xff\xfea", "cp1252"),  # a UTF-16 LE mark, but an odd length
+            (b"\xfe\xff\xdc\x00", "cp1252"),  # a lone low surrogate
+        ]
+        for data, codec in cases:
+            encoding = [name for name, _ in FILE_ENCODINGS].index(codec)
+            mark = FILE_ENCODINGS[encoding][1]
+            text = data[len(mark):].decode(codec)
+            self.assertEqual(whole_file("encode", data), expected_file("encode", text, encoding), data)
+
+    def test_in_chunks_as_whole(self):
+        generator = random.Random(23)
+        alphabet = ["a", "Z", "q", '"', "\r", "\n", "\r\n", "\u00e9", "\u20ac", "\u00b5", "\U0001F600"]
+        for encoding, (codec, mark) in enumerate(FILE_ENCODINGS):
+            for _ in range(5):
+                # Windows-1252 text starts with a byte that is not UTF-8, and holds no emoji.
+                text = ("\u00e9Q" if codec == "cp1252" else "") + "".join(
+                    generator.choice(alphabet[:-1] if codec == "cp1252" else alphabet) for _ in range(40))
+                data = mark + text.encode(codec)
+                for direction in ("encode", "decode"):
+                    whole = whole_file(direction, data)
+                    self.assertEqual(whole, expected_file(direction, text, encoding))
+                    coded = utf8(f"{direction}_text", lines(text).encode())[1].decode() + "\r\n"
+                    for size in (1, 2, 3, 5, 64):
+                        self.assertEqual(chunked_file(direction, data, size), (whole, written_file(coded, encoding)[1]),
+                                         (codec, direction, size))
+
+    def test_bytes_that_changed_since_the_scan(self):
+        # Told once the bytes show it: at once, or at the end for what may begin a character.
+        # Fewer or more bytes than were scanned.
+        for pieces in ([b"q\xffu"], [b"qu", b"\xff"], [b"qua"], [b"quay", b"s"]):
+            state = lib.murmelot_file_state_new()
+            self.assertEqual(lib.murmelot_file_scan(state, b"quay", 4), 0)
+            statuses = []
+            for piece in pieces:
+                out, length = ctypes.c_char_p(), ctypes.c_size_t()
+                statuses.append(lib.murmelot_encode_file_chunk(state, piece, len(piece), ctypes.byref(out),
+                                                               ctypes.byref(length)))
+                if statuses[-1] == 0:
+                    take(out, length.value)
+            out, length = ctypes.c_char_p(), ctypes.c_size_t()
+            if statuses[-1] == 0:
+                statuses.append(lib.murmelot_file_state_finish(state, ctypes.byref(out), ctypes.byref(length)))
+            self.assertEqual(statuses[-1], FILE_CHANGED, pieces)
+            self.assertEqual(statuses[:-1], [0] * (len(statuses) - 1), pieces)
+            lib.murmelot_file_state_free(state)
 
 if __name__ == "__main__":
     unittest.main()

@@ -5,8 +5,8 @@
 # dependencies, the desktop entry, the AppStream metainfo, the icons and the manual page, each
 # checked with its standard validator as well, the C library's SONAME and exported symbols, and
 # lintian over all packages. Programs of someone else's are built against the installed cipher
-# and run: a Qt one through the CMake package, and the README's C use (through pkg-config) and
-# Python use (through ctypes).
+# and run: a Qt one through the CMake package, and the README's C use (through pkg-config), its
+# Python use (through ctypes) and its use of the file functions, beside `murmelot encode --file`.
 # Usage: tests/package/check-package.sh BUILD_DIR
 # Needs desktop-file-utils, appstream, dpkg-dev, file, lintian, pkgconf and python3 (tools/deps.sh test).
 set -euo pipefail
@@ -340,9 +340,10 @@ $(cat "$scratch/consumer.log")"
 done
 
 echo "-- the README's uses of the C interface"
-# The code blocks of the README in a language, as written there.
-readme_code() { # language
-    awk -v fence="\`\`\`$1" '$0 == fence { inside = 1; next } /^```/ { inside = 0 } inside' "$(dirname "$0")/../../README.md"
+# The code block of the README in a language, as written there: the first, or the one numbered.
+readme_code() { # language [number]
+    awk -v fence="\`\`\`$1" -v wanted="${2:-1}" '$0 == fence { inside = ++count == wanted; next } /^```/ { inside = 0 } inside' \
+        "$(dirname "$0")/../../README.md"
 }
 # A message of two lines, to see that line breaks are coded alike.
 two_lines="$message"$'\n'"and the quiz"
@@ -363,7 +364,17 @@ else
     fail "pkg-config does not find murmelot-cipher"
 fi
 expect_equal "the Python use's output" "$(python3 "$scratch/use.py" "$two_lines")" "$encoded_message"
-echo "   the C use and the Python use ran"
+# The file use codes an attachment as `murmelot encode --file` does: a Windows-1252 letter with
+# every kind of line end.
+readme_code python 2 >"$scratch/use-file.py"
+[ -s "$scratch/use-file.py" ] || fail "the README shows no use of the file functions"
+printf 'Caf\xe9 at noon\r\nby the quay\rand the "zoo"\n\x80' >"$scratch/letter.txt"
+"$scratch/install/bin/murmelot" encode --file "$scratch/letter.txt" -o "$scratch/letter.program.txt"
+python3 "$scratch/use-file.py" "$scratch/letter.txt" >"$scratch/letter.use.txt" \
+    || fail "the file use failed"
+cmp -s "$scratch/letter.program.txt" "$scratch/letter.use.txt" \
+    || fail "the file use writes other bytes than murmelot encode --file"
+echo "   the C use, the Python use and the file use ran"
 
 if [ "$failures" -ne 0 ]; then
     echo "== package checks: $failures failed" >&2

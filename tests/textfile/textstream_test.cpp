@@ -36,6 +36,12 @@ const struct
     Codec codec;
 } kCodecs[] = {{"encode", TextCodec::encodeText}, {"decode", TextCodec::decodeText}};
 
+// What the file coder does for each codec of the window.
+FileCore::Direction directionOf(Codec codec)
+{
+    return codec == TextCodec::encodeText ? FileCore::Direction::Encode : FileCore::Direction::Decode;
+}
+
 // Chunk sizes that cut lines, UTF-8 sequences and codec cycles at every possible place.
 const qsizetype kChunks[] = {1, 2, 3, 4, 5, 7, 64, TextFile::kStreamChunk};
 
@@ -85,8 +91,7 @@ Streamed streamed(QIODevice &in, Codec codec, qsizetype chunk)
     Streamed s;
     QBuffer out(&s.bytes);
     out.open(QIODevice::WriteOnly);
-    s.error = TextFile::transformFile({in, kIn}, {out, kOut}, {codec, TextCodec::kCycleLength},
-                                      TextFile::Output::Stream, chunk);
+    s.error = TextFile::transformFile({in, kIn}, {out, kOut}, directionOf(codec), TextFile::Output::Stream, chunk);
     return s;
 }
 
@@ -223,9 +228,9 @@ TEST(TextStream, ANewFileIsWrittenAgainWhenWindows1252CannotHoldTheResult)
         in.open(QIODevice::ReadOnly);
         QTemporaryFile out;
         ASSERT_TRUE(out.open());
-        ASSERT_EQ(TextFile::transformFile({in, kIn}, {out, kOut}, {TextCodec::decodeText, TextCodec::kCycleLength},
-                                          TextFile::Output::NewFile, 64),
-                  std::nullopt);
+        ASSERT_EQ(
+            TextFile::transformFile({in, kIn}, {out, kOut}, FileCore::Direction::Decode, TextFile::Output::NewFile, 64),
+            std::nullopt);
         ASSERT_TRUE(out.seek(0));
         EXPECT_EQ(out.readAll(), savedByTheWindow(file, TextCodec::decodeText));
     }
@@ -308,7 +313,7 @@ TEST(TextStream, FailuresSayWhereAndWhy)
         in.open(QIODevice::ReadOnly);
         QFile full(QStringLiteral("/dev/full"));
         ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        EXPECT_EQ(TextFile::transformFile({in, kIn}, {full, kOut}, {TextCodec::encodeText, TextCodec::kCycleLength}),
+        EXPECT_EQ(TextFile::transformFile({in, kIn}, {full, kOut}, FileCore::Direction::Encode),
                   (FileError{FileError::Step::Write, kOut, FileError::Reason::System, ENOSPC}));
     }
 }

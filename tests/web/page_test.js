@@ -335,7 +335,8 @@ for (const engine of engines.filter((e) => chosen.includes(e.name))) {
             const tab = await engine.open(pageUrl);
             const name = path.join(work, "large.txt");
             const line = 'The letter came on a grey morning. "Nobody reads the small print," said Quentin.\r\n';
-            fs.writeFileSync(name, line.repeat(Math.ceil((48 << 20) / line.length)));
+            // Large enough that coding it takes the core longer than typing a message takes.
+            fs.writeFileSync(name, line.repeat(Math.ceil((192 << 20) / line.length)));
             await tab.uploadFile("#file", name);
             await tab.click("#encode-file");
             await tab.waitFor(() => !document.querySelector("#progress").hidden);
