@@ -153,6 +153,21 @@ int writeAll(int fd, QByteArrayView bytes)
     return 0;
 }
 
+QString errorText(int systemError)
+{
+    return qt_error_string(systemError);
+}
+
+int checkOpen(int fd)
+{
+    return ::fcntl(fd, F_GETFL) < 0 ? errno : 0;
+}
+
+int rewind(int fd)
+{
+    return ::lseek(fd, 0, SEEK_SET) < 0 ? errno : 0;
+}
+
 std::optional<FileError> saveRefusal(const QString &fileName)
 {
     if (const std::optional<struct stat> status = statusOf(toSystemBytes(fileName))) {

@@ -59,6 +59,15 @@ qsizetype readSome(int fd, char *to, qsizetype size);
 // short (a disk filling up) is tried again, as only the next attempt learns the reason.
 int writeAll(int fd, QByteArrayView bytes);
 
+// The system's words for an error number from this file layer (errno): what qt_error_string()
+// says on Linux; Windows' own error texts use other numbers.
+QString errorText(int systemError);
+
+// Whether a descriptor is open: 0, or the system's error number.
+int checkOpen(int fd);
+// Goes back to the start of a file: 0, or the system's error number.
+int rewind(int fd);
+
 // Why nothing may be saved under `fileName`: it leads to a folder, device, named pipe or socket,
 // which a save never replaces. Nothing when it leads to a regular file or to nothing yet.
 std::optional<FileError> saveRefusal(const QString &fileName);
