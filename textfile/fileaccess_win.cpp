@@ -106,11 +106,11 @@ std::optional<Reason> notARegularFile(DWORD fileType)
     }
 }
 
-// A name beside `near` that no file has yet, opened for writing only by this process.
-Descriptor createUnique(const QString &near, int extraFlags, QString *name)
+// A new file named `stem` and a unique ending, that no file has yet, opened by this process alone.
+Descriptor createUnique(const QString &stem, int extraFlags, QString *name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = near
+        *name = stem
             + QStringLiteral(".%1%2.tmp")
                   .arg(GetCurrentProcessId(), 0, 16)
                   .arg(quint64(GetTickCount64()) * 100 + quint64(attempt), 0, 16);

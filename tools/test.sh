@@ -8,6 +8,8 @@
 #             UndefinedBehaviorSanitizer
 #   fuzz      a bounded fuzzing run over both codecs
 #   web       the browser page: its WebAssembly cipher under Node.js and the page in chromium
+#   windows   the Windows program, its zip and its installer under Wine, against the Linux
+#             program (run by name only: tools/test.sh windows)
 # Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +26,7 @@ fi
 for stage in "${stages[@]}"; do
     case "$stage" in
         -h | --help) usage; exit 0 ;;
-        unit | package | e2e | a11y | sanitize | fuzz | web) ;;
+        unit | package | e2e | a11y | sanitize | fuzz | web | windows) ;;
         *) usage >&2; exit 2 ;;
     esac
 done
@@ -102,6 +104,14 @@ web() {
     MURMELOT_WEB_CORE="$PWD/build/gcc/web/murmelot-core.js" MURMELOT_WEB_PAGE="$PWD/build/gcc/murmelot.html" \
         MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" MURMELOT_WEB_SCREENSHOTS="$PWD/build/web-screenshots" \
         node --test tests/web/cipher_test.js tests/web/page_test.js
+}
+
+windows() {
+    echo "== the Windows program under Wine (screenshots in build/windows-screenshots)"
+    tools/deps.sh windows
+    gcc_build
+    MURMELOT_JOBS=$jobs tools/build-windows.sh build/windows-out
+    tests/windows/run-windows.sh build/gcc build/windows-out
 }
 
 for stage in "${stages[@]}"; do
