@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 
 all_stages=(unit package e2e a11y sanitize fuzz web)
 usage() {
-    echo "usage: $0 [STAGE...] where STAGE is one of: ${all_stages[*]} (all when none is given)"
+    echo "usage: $0 [STAGE...] where STAGE is one of: ${all_stages[*]} (all when none is given), or windows"
 }
 if [ $# -eq 0 ]; then
     stages=("${all_stages[@]}")
