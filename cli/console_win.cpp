@@ -30,8 +30,8 @@ bool isMissing(int fd)
 // Puts the console's device on a missing stream, the way the console would have given it.
 void useConsole(int fd, const wchar_t *device, DWORD access)
 {
-    const HANDLE handle = CreateFileW(device, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
+    const HANDLE handle =
+        CreateFileW(device, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return;
     const int opened = _open_osfhandle(intptr_t(handle), _O_BINARY);
@@ -43,7 +43,9 @@ void useConsole(int fd, const wchar_t *device, DWORD access)
         _dup2(opened, fd);
         _close(opened);
     }
-    SetStdHandle(fd == 0 ? STD_INPUT_HANDLE : fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE,
+    SetStdHandle(fd == 0       ? STD_INPUT_HANDLE
+                     : fd == 1 ? STD_OUTPUT_HANDLE
+                               : STD_ERROR_HANDLE,
                  HANDLE(_get_osfhandle(fd)));
 }
 

@@ -114,8 +114,8 @@ Descriptor createUnique(const QString &stem, int extraFlags, QString *name)
             + QStringLiteral(".%1%2.tmp")
                   .arg(GetCurrentProcessId(), 0, 16)
                   .arg(quint64(GetTickCount64()) * 100 + quint64(attempt), 0, 16);
-        Descriptor fd(_wopen(wide(*name), _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT | extraFlags,
-                             _S_IREAD | _S_IWRITE));
+        Descriptor fd(
+            _wopen(wide(*name), _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT | extraFlags, _S_IREAD | _S_IWRITE));
         if (fd.isOpen() || errno != EEXIST)
             return fd;
     }
@@ -281,8 +281,8 @@ std::optional<FileError> FileWriter::commit()
     const QString temporary = QString::fromUtf8(m_temporary);
     // ReplaceFileW keeps the old file's attributes, security and streams, as a save on Linux keeps
     // its mode and owner; a name not taken yet, or a file system without it, gets a plain move.
-    const bool replaced = ReplaceFileW(wide(m_fileName), wide(temporary), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                       nullptr, nullptr)
+    const bool replaced =
+        ReplaceFileW(wide(m_fileName), wide(temporary), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
         || MoveFileExW(wide(temporary), wide(m_fileName), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!replaced) {
         const int moveError = errnoOf(GetLastError());
