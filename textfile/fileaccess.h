@@ -24,9 +24,24 @@ public:
         : m_fd(fd)
     {
     }
-    Descriptor(Descriptor &&other) noexcept;
-    Descriptor &operator=(Descriptor &&other) noexcept;
-    ~Descriptor();
+    Descriptor(Descriptor &&other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        if (this != &other) {
+            if (m_fd >= 0)
+                close(m_fd);
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
 
     int get() const { return m_fd; }
     bool isOpen() const { return m_fd >= 0; }
@@ -34,6 +49,8 @@ public:
     int release() { return std::exchange(m_fd, -1); }
 
 private:
+    static void close(int fd); // the system's own, in the platform's file
+
     int m_fd = -1;
 };
 
@@ -79,8 +96,11 @@ std::optional<FileError> saveRefusal(const QString &fileName);
 class FileWriter
 {
 public:
-    explicit FileWriter(QString fileName);
-    ~FileWriter();
+    explicit FileWriter(QString fileName)
+        : m_fileName(std::move(fileName))
+    {
+    }
+    ~FileWriter() { discard(); }
     FileWriter(const FileWriter &) = delete;
     FileWriter &operator=(const FileWriter &) = delete;
 
@@ -95,7 +115,10 @@ public:
     int handle() const { return m_fd.get(); }
 
 private:
-    FileError writeFailure(int systemError) const;
+    FileError writeFailure(int systemError) const
+    {
+        return {FileError::Step::Write, m_fileName, FileError::Reason::System, systemError};
+    }
     void discard();
 
     QString m_fileName;

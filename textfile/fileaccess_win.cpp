@@ -124,25 +124,9 @@ Descriptor createUnique(const QString &stem, int extraFlags, QString *name)
 
 } // namespace
 
-Descriptor::Descriptor(Descriptor &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1))
+void Descriptor::close(int fd)
 {
-}
-
-Descriptor &Descriptor::operator=(Descriptor &&other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            _close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
-}
-
-Descriptor::~Descriptor()
-{
-    if (m_fd >= 0)
-        _close(m_fd);
+    _close(fd);
 }
 
 OpenedFile openForReading(const QString &fileName, Accept accept)
@@ -210,21 +194,6 @@ std::optional<FileError> saveRefusal(const QString &fileName)
             return FileError{Step::Write, fileName, *other};
     }
     return std::nullopt;
-}
-
-FileWriter::FileWriter(QString fileName)
-    : m_fileName(std::move(fileName))
-{
-}
-
-FileWriter::~FileWriter()
-{
-    discard();
-}
-
-FileError FileWriter::writeFailure(int systemError) const
-{
-    return systemFailure(Step::Write, m_fileName, systemError);
 }
 
 void FileWriter::discard()

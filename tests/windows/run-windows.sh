@@ -87,14 +87,6 @@ gone() {
     not_shown() { ! window_named "$1"; }
     wait_for "the window \"$1\" to close" not_shown
 }
-geometry() { # window: sets x y w h of its client area
-    local info
-    info=$(xwininfo -id "$1") || fail "window $1 is gone"
-    x=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
-    y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
-    w=$(awk '/Width:/ { print $2 }' <<<"$info")
-    h=$(awk '/Height:/ { print $2 }' <<<"$info")
-}
 screenshot() { # name window
     geometry "$2"
     import -window root -crop "${w}x$h+$x+$y" +repage "$shots/$1.png" || fail "no screenshot of $1"
