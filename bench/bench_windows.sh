@@ -17,7 +17,7 @@ size_mib=${3:-64}
 readonly runs=3 time_goal=3
 
 source "$(dirname "$0")/../tests/xsession.sh"
-export WINEPREFIX=$scratch/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
+export WINEPREFIX=$scratch/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LANG=C.UTF-8
 trap 'wineserver -k 2>/dev/null || true; xsession_cleanup' EXIT
 start_xsession
 wineboot -i >/dev/null 2>&1

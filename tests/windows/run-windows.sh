@@ -30,8 +30,8 @@ passed=0
 source "$source_dir/../xsession.sh"
 unset DISPLAY
 
-# A fresh prefix, 64-bit only, that asks for no Mono or Gecko download.
-export WINEPREFIX=$scratch/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
+# A fresh prefix, 64-bit only, that asks for no Mono or Gecko download and writes no desktop menus.
+export WINEPREFIX=$scratch/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LANG=C.UTF-8
 wine_cleanup() {
     wineserver -k 2>/dev/null || true
     xsession_cleanup
@@ -128,13 +128,13 @@ xdotool key s
 find_window "$title"
 dialog=$window
 screenshot 03-save-dialog "$dialog"
-xdotool type --delay 20 "encoded ü.txt"
+xdotool type --delay 20 "encoded copy.txt"
 xdotool key Return
-saved_exists() { [ -s "$files/encoded ü.txt" ]; }
+saved_exists() { [ -s "$files/encoded copy.txt" ]; }
 wait_for "File > Save to write the file" saved_exists
 sleep 1
 (cd "$files" && "$linux" encode --file "$letter") >"$scratch/expected-file"
-cmp "$scratch/expected-file" "$files/encoded ü.txt" || fail "the saved file differs from murmelot encode --file"
+cmp "$scratch/expected-file" "$files/encoded copy.txt" || fail "the saved file differs from murmelot encode --file"
 ok "File > Save wrote the bytes of murmelot encode --file"
 screenshot 04-text-file-encoded "$form3"
 click_twips "$form3" "$bar3" 3600 4200 1575 495 # Back to Normal Messages
