@@ -67,6 +67,34 @@ SOURCES
     echo "$dir"
 }
 
+# Qt 6.4's windows plugin asks for the DirectWrite font database wherever DirectWrite 3 is
+# available, but the Gui library has that database only together with Direct2D, which the
+# program does not need: the plugin's one file that asks is compiled again with the guard it
+# lacks, and takes the old one's place in the installed plugin. Marked done in the prefix, so
+# that a cache from before this step gets it too.
+fix_directwrite_guard() { # prefix
+    local prefix=$1 qt_source marker=$1/plugins/platforms/.murmelot-directwrite-guard
+    [ -f "$marker" ] && return
+    qt_source=$(debian_source qt6-base "$qt_version")
+    local plugin=$qt_source/src/plugins/platforms/windows work
+    work=$(mktemp -d "$cache/fix.XXXXXX")
+    sed 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+        "$plugin/qwindowsintegration.cpp" >"$work/qwindowsintegration.cpp"
+    [ "$(grep -c 'QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)' "$work/qwindowsintegration.cpp")" -eq 2 ]
+    local version=${qt_version%%+*}
+    x86_64-w64-mingw32-g++-posix -std=c++17 -O2 -c -DQT_STATIC -DQT_NO_DEBUG -DQT_GUI_LIB -DQT_CORE_LIB \
+        -DUNICODE -D_UNICODE -DWIN32 -D_WIN64 -DWIN64 -D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 \
+        -DMINGW_HAS_SECURE_API=1 -D_ENABLE_EXTENDED_ALIGNED_STORAGE -I"$plugin" \
+        -I"$prefix/include" -I"$prefix/include/QtCore" -I"$prefix/include/QtGui" \
+        -I"$prefix/include/QtCore/$version" -I"$prefix/include/QtCore/$version/QtCore" \
+        -I"$prefix/include/QtGui/$version" -I"$prefix/include/QtGui/$version/QtGui" \
+        -I"$prefix/mkspecs/win32-g++" "$work/qwindowsintegration.cpp" -o "$work/qwindowsintegration.cpp.obj" >&2
+    # The member of the same name is replaced.
+    x86_64-w64-mingw32-gcc-ar-posix rs "$prefix/plugins/platforms/libqwindows.a" "$work/qwindowsintegration.cpp.obj" >&2
+    rm -rf "$work"
+    touch "$marker"
+}
+
 if [ ! -d "$qt_prefix" ]; then
     qt_source=$(debian_source qt6-base "$qt_version")
     build=$cache/build-qt
@@ -79,8 +107,10 @@ if [ ! -d "$qt_prefix" ]; then
     cmake --build "$build" -j "$jobs" >&2
     cmake --install "$build" >&2
     rm -rf "$build"
+    fix_directwrite_guard "$qt_prefix.partial"
     mv "$qt_prefix.partial" "$qt_prefix"
 fi
+fix_directwrite_guard "$qt_prefix"
 
 if [ ! -d "$qsci_prefix" ]; then
     qsci_source=$(debian_source qscintilla2 "$qsci_version")
