@@ -138,9 +138,19 @@ OpenedFile openForReading(const QString &fileName, Accept accept)
         if (const std::optional<Reason> other = notARegularFile(kind.fileType))
             return {{}, FileError{Step::Open, fileName, *other}};
     }
-    Descriptor fd(_wopen(wide(fileName), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
-    if (!fd.isOpen())
-        return {{}, systemFailure(Step::Open, fileName, errno)};
+    // Shared for deleting too, so that the file can be replaced while it is read, as a save of
+    // a file onto itself does.
+    const HANDLE handle =
+        CreateFileW(wide(fileName), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {{}, systemFailure(Step::Open, fileName, errnoOf(GetLastError()))};
+    Descriptor fd(_open_osfhandle(intptr_t(handle), _O_RDONLY | _O_BINARY));
+    if (!fd.isOpen()) {
+        const int error = errno;
+        CloseHandle(handle);
+        return {{}, systemFailure(Step::Open, fileName, error)};
+    }
     return {std::move(fd), std::nullopt};
 }
 
