@@ -66,6 +66,8 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window 
 wait_for "the window manager" wm_ready
 wineboot -i >"$scratch/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -5 "$scratch/wineboot.log")"
 wineserver -w
+# One Wine server for all the runs, rather than one started for each.
+wineserver -p
 
 step "1. the command line against the Linux program"
 python3 "$source_dir/cli_test.py" "$linux" "$exe" "$scratch/cli" || fail "the command line differs from Linux"
@@ -173,6 +175,7 @@ xdotool key Escape
 gone "$form4_caption"
 wineserver -k 2>/dev/null || true
 wait "$program" 2>/dev/null || true
+wineserver -p
 
 # Twice the density, as a Windows display set to 200%.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
@@ -186,11 +189,11 @@ geometry "$window"
 ((w >= 2 * $(px 3720) - 4)) || fail "the main window at 200% is $w pixels wide, not twice $(px 3720)"
 ok "the main window at 200% is twice as large"
 wineserver -k 2>/dev/null || true
+wineserver -p
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 
 step "3. the installer"
 wine "$setup" /S >"$scratch/setup.log" 2>&1 || fail "the silent install failed"
-wineserver -w
 user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/ | grep -v /Public/ | head -n1)
 installed="$user_dir/AppData/Local/Programs/The Murmelot"
 [ -f "$installed/murmelot.exe" ] || fail "no murmelot.exe in $installed"
