@@ -66,8 +66,10 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window 
 wait_for "the window manager" wm_ready
 wineboot -i >"$scratch/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -5 "$scratch/wineboot.log")"
 wineserver -w
-# One Wine server for all the runs, rather than one started for each.
+# One Wine server for all the runs, rather than one started for each. Its services start now,
+# away from the output of the runs, which they would hold open.
 wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1
 
 step "1. the command line against the Linux program"
 python3 "$source_dir/cli_test.py" "$linux" "$exe" "$scratch/cli" || fail "the command line differs from Linux"
@@ -85,8 +87,9 @@ window_named() { # caption: the one visible window with it
     [ -n "$window" ]
 }
 find_window() { wait_for "the window \"$1\"" window_named "$1"; }
-gone() {
-    not_shown() { ! window_named "$1"; }
+gone() { # caption
+    local caption=$1
+    not_shown() { ! window_named "$caption"; }
     wait_for "the window \"$1\" to close" not_shown
 }
 screenshot() { # name window
@@ -107,7 +110,7 @@ files=$scratch/files
 mkdir -p "$files"
 letter="Brief an Jürgen 日本.txt"
 cp "$source_dir/../e2e/letter.txt" "$files/$letter"
-(cd "$files" && wine "$exe" "$letter" >"$scratch/program.log" 2>&1) &
+(cd "$files" && wine "$exe" "$letter" >"$scratch/program.log" 2>&1 || true) &
 program=$!
 started+=("$program")
 find_window "$form1_caption"
@@ -176,10 +179,11 @@ gone "$form4_caption"
 wineserver -k 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1
 
 # Twice the density, as a Windows display set to 200%.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
-(cd "$files" && wine "$exe" >"$scratch/program-200.log" 2>&1) &
+(cd "$files" && wine "$exe" >"$scratch/program-200.log" 2>&1 || true) &
 started+=($!)
 find_window "$form1_caption"
 sleep 8
@@ -190,6 +194,7 @@ geometry "$window"
 ok "the main window at 200% is twice as large"
 wineserver -k 2>/dev/null || true
 wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 
 step "3. the installer"
