@@ -21,9 +21,10 @@ export WINEPREFIX=$scratch/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="
 trap 'wineserver -k 2>/dev/null || true; xsession_cleanup' EXIT
 start_xsession
 wineboot -i >/dev/null 2>&1
+wineserver -w
 # One Wine server for every run, as on a desktop where Wine is already up.
 wineserver -p
-wine "$exe" --version >/dev/null
+wine "$exe" --version </dev/null >/dev/null 2>&1
 
 line='Thé lèttér camé on a gréy mörning. "Nöbody réads thé small prínt," said Quéntin, földing it twice.'
 { yes "$line"$'\r' || true; } | head -c $((size_mib << 20)) >"$scratch/in.txt"
