@@ -17,7 +17,6 @@
 #include <malloc.h>
 #endif
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -152,8 +151,8 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
         if (const std::optional<FileError> error = writer.open(TextFile::Accept::Anything))
             return failed(*error);
         outFd = writer.handle();
-    } else if (::fcntl(outFd, F_GETFL) < 0) {
-        return failed({FileError::Step::Write, outShown, FileError::Reason::System, errno});
+    } else if (const int error = TextFile::checkOpen(outFd)) {
+        return failed({FileError::Step::Write, outShown, FileError::Reason::System, error});
     }
     QFile source;
     source.open(named.fd.isOpen() ? named.fd.get() : STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
@@ -169,8 +168,8 @@ int CodecCommand::runFile(const QString &inName, const QString &outName) const
             return failed(*scratch.error);
         if (const std::optional<FileError> error = copyAll(source.handle(), inShown, scratch.fd.get(), folder))
             return failed(*error);
-        if (::lseek(scratch.fd.get(), 0, SEEK_SET) < 0)
-            return failed({FileError::Step::Read, folder, FileError::Reason::System, errno});
+        if (const int error = TextFile::rewind(scratch.fd.get()))
+            return failed({FileError::Step::Read, folder, FileError::Reason::System, error});
         spool.open(scratch.fd.get(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
         in = &spool;
     }

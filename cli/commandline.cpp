@@ -72,11 +72,9 @@ QString optionNames(const QCommandLineOption &option)
 
 CommandLine::CommandLine(int &argc, char **argv)
     : m_argc(argc),
-      m_argv(argv)
+      m_argv(argv),
+      m_arguments(Console::arguments(argc, argv))
 {
-    // Held so that each comes back as the very bytes given, a message or a file name alike.
-    for (int i = 0; i < argc; ++i)
-        m_arguments += TextFile::fromSystemBytes(argv[i]);
 }
 
 CommandLine::Options CommandLine::options()

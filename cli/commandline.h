@@ -56,5 +56,5 @@ private:
 
     int &m_argc;
     char **m_argv;
-    QStringList m_arguments; // through TextFile::fromSystemBytes, so the bytes can be had back
+    QStringList m_arguments; // through Console::arguments, so what the system passed can be had back
 };

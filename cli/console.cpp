@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace Console {
@@ -20,19 +19,19 @@ QString reasonOf(const TextFile::FileError &error)
     using Reason = TextFile::FileError::Reason;
     switch (error.reason) {
     case Reason::System:
-        return qt_error_string(error.systemError);
+        return TextFile::errorText(error.systemError);
     case Reason::Folder:
-        return qt_error_string(EISDIR);
+        return TextFile::errorText(EISDIR);
     case Reason::NamedPipe:
     case Reason::Socket:
     case Reason::CharacterDevice:
     case Reason::BlockDevice:
     case Reason::OtherType:
-        return qt_error_string(ENODEV);
+        return TextFile::errorText(ENODEV);
     case Reason::TooLarge:
-        return qt_error_string(EFBIG);
+        return TextFile::errorText(EFBIG);
     case Reason::OutOfMemory:
-        return qt_error_string(ENOMEM);
+        return TextFile::errorText(ENOMEM);
     case Reason::Unrepresentable:
         return QCoreApplication::translate("Console", "the text holds a character that cannot be written to a file");
     case Reason::Changed:
@@ -66,16 +65,6 @@ QString standardInputName()
 QString standardOutputName()
 {
     return QCoreApplication::translate("Console", "standard output");
-}
-
-void reserveStandardStreams()
-{
-    // Each stream found closed is opened on /dev/null the wrong way round, so that using it fails
-    // with EBADF as using the closed stream would; the lowest free number is the one taken.
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF)
-            ::open("/dev/null", (fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) | O_NOCTTY);
-    }
 }
 
 void printError(const QString &message)

@@ -1,7 +1,7 @@
 # A private X session for the tests that drive the program on a display of its own: a scratch
 # folder, Xvfb, private settings folders and Openbox. Sourced by the end-to-end and the
 # accessibility tests; sets `scratch`, `started` (the processes started, ended in reverse order
-# at exit) and, once start_xsession has run, DISPLAY.
+# at exit) and, once start_xsession has run, DISPLAY. The sourcing script defines fail().
 
 scratch=$(mktemp -d)
 started=()
@@ -37,4 +37,14 @@ start_xsession() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
     started+=($!)
+}
+
+# Client-area geometry on the screen: sets x y w h.
+geometry() { # window
+    local info
+    info=$(xwininfo -id "$1") || fail "window $1 is gone"
+    x=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+    w=$(awk '/Width:/ { print $2 }' <<<"$info")
+    h=$(awk '/Height:/ { print $2 }' <<<"$info")
 }

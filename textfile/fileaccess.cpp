@@ -163,25 +163,9 @@ void cleanUpWhenStopped()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-Descriptor::Descriptor(Descriptor &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1))
+void Descriptor::close(int fd)
 {
-}
-
-Descriptor &Descriptor::operator=(Descriptor &&other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
-}
-
-Descriptor::~Descriptor()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
+    ::close(fd);
 }
 
 OpenedFile openForReading(const QString &fileName, Accept accept)
@@ -238,6 +222,21 @@ int writeAll(int fd, QByteArrayView bytes)
     return 0;
 }
 
+QString errorText(int systemError)
+{
+    return qt_error_string(systemError);
+}
+
+int checkOpen(int fd)
+{
+    return ::fcntl(fd, F_GETFL) < 0 ? errno : 0;
+}
+
+int rewind(int fd)
+{
+    return ::lseek(fd, 0, SEEK_SET) < 0 ? errno : 0;
+}
+
 std::optional<FileError> saveRefusal(const QString &fileName)
 {
     const QByteArray name = toSystemBytes(fileName);
@@ -248,21 +247,6 @@ std::optional<FileError> saveRefusal(const QString &fileName)
             return systemFailure(Step::Write, fileName, *error);
     }
     return std::nullopt;
-}
-
-FileWriter::FileWriter(QString fileName)
-    : m_fileName(std::move(fileName))
-{
-}
-
-FileWriter::~FileWriter()
-{
-    discard();
-}
-
-FileError FileWriter::writeFailure(int systemError) const
-{
-    return systemFailure(Step::Write, m_fileName, systemError);
 }
 
 void FileWriter::discard()

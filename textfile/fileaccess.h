@@ -24,9 +24,24 @@ public:
         : m_fd(fd)
     {
     }
-    Descriptor(Descriptor &&other) noexcept;
-    Descriptor &operator=(Descriptor &&other) noexcept;
-    ~Descriptor();
+    Descriptor(Descriptor &&other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        if (this != &other) {
+            if (m_fd >= 0)
+                close(m_fd);
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
 
     int get() const { return m_fd; }
     bool isOpen() const { return m_fd >= 0; }
@@ -34,6 +49,8 @@ public:
     int release() { return std::exchange(m_fd, -1); }
 
 private:
+    static void close(int fd); // the system's own, in the platform's file
+
     int m_fd = -1;
 };
 
@@ -59,6 +76,15 @@ qsizetype readSome(int fd, char *to, qsizetype size);
 // short (a disk filling up) is tried again, as only the next attempt learns the reason.
 int writeAll(int fd, QByteArrayView bytes);
 
+// The system's words for an error number from this file layer (errno): what qt_error_string()
+// says on Linux; Windows' own error texts use other numbers.
+QString errorText(int systemError);
+
+// Whether a descriptor is open: 0, or the system's error number.
+int checkOpen(int fd);
+// Goes back to the start of a file: 0, or the system's error number.
+int rewind(int fd);
+
 // Why nothing may be saved under `fileName`: it leads to a folder, device, named pipe or socket,
 // which a save never replaces, or to a file the user may not write (the system's reason).
 // Nothing when it leads to a regular file the user may write or to nothing yet.
@@ -72,8 +98,11 @@ std::optional<FileError> saveRefusal(const QString &fileName);
 class FileWriter
 {
 public:
-    explicit FileWriter(QString fileName);
-    ~FileWriter();
+    explicit FileWriter(QString fileName)
+        : m_fileName(std::move(fileName))
+    {
+    }
+    ~FileWriter() { discard(); }
     FileWriter(const FileWriter &) = delete;
     FileWriter &operator=(const FileWriter &) = delete;
 
@@ -88,7 +117,10 @@ public:
     int handle() const { return m_fd.get(); }
 
 private:
-    FileError writeFailure(int systemError) const;
+    FileError writeFailure(int systemError) const
+    {
+        return {FileError::Step::Write, m_fileName, FileError::Reason::System, systemError};
+    }
     void discard();
     // The new file is gone, or in the old one's place.
     void forgetTemporary();

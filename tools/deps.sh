@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages and C library locales a group of tasks needs, skipping the ones
 # already there.
-# Usage: tools/deps.sh build|test|e2e|a11y|assets|web
+# Usage: tools/deps.sh build|test|e2e|a11y|assets|web|windows
 set -euo pipefail
 
 # Qt's Linguist tools build the catalogues; Qt's own catalogues translate its standard dialogs.
@@ -31,6 +31,13 @@ test=("${build[@]}" "${e2e[@]}" "${a11y[@]}" "${web_tools[@]}" libgtest-dev libb
 # The C library's locales the tests run the program and the cipher in.
 test_locales=(de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
 assets=(imagemagick fonts-urw-base35 fonts-dejavu-core)
+# The Windows copy and its test: Debian's mingw-w64 cross compiler (posix threads), Debian's Qt
+# as the host tools for the static Windows Qt built from Debian's own qt6-base and qscintilla2
+# sources (dpkg-dev unpacks them), NSIS for the installer, zip for the portable copy, and Wine
+# on an X display driven as in the end-to-end test. wine64 alone runs the 64-bit program and
+# a 64-bit installer.
+windows=("${build[@]}" g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev dpkg-dev
+         nsis zip unzip wine wine64 xvfb openbox x11-utils xdotool xclip imagemagick perl python3)
 
 wanted_locales=()
 case "${1:-}" in
@@ -40,7 +47,8 @@ case "${1:-}" in
     a11y)  wanted=("${a11y[@]}") ;;
     assets) wanted=("${assets[@]}") ;;
     web)   wanted=("${web[@]}") ;;
-    *) echo "usage: $0 build|test|e2e|a11y|assets|web" >&2; exit 2 ;;
+    windows) wanted=("${windows[@]}") ;;
+    *) echo "usage: $0 build|test|e2e|a11y|assets|web|windows" >&2; exit 2 ;;
 esac
 
 missing=()

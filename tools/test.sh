@@ -9,11 +9,13 @@
 #   fuzz      a bounded fuzzing run over both codecs
 #   web       the browser page: its WebAssembly cipher under Node.js, the page in chromium,
 #             firefox and webkit, and the web app in chromium
+#   windows   the Windows program, its zip and its installer under Wine, against the Linux
+#             program
 # Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_stages=(unit package e2e a11y sanitize fuzz web)
+all_stages=(unit package e2e a11y sanitize fuzz web windows)
 usage() {
     echo "usage: $0 [STAGE...] where STAGE is one of: ${all_stages[*]} (all when none is given)"
 }
@@ -25,7 +27,7 @@ fi
 for stage in "${stages[@]}"; do
     case "$stage" in
         -h | --help) usage; exit 0 ;;
-        unit | package | e2e | a11y | sanitize | fuzz | web) ;;
+        unit | package | e2e | a11y | sanitize | fuzz | web | windows) ;;
         *) usage >&2; exit 2 ;;
     esac
 done
@@ -105,6 +107,14 @@ web() {
         MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" MURMELOT_WEB_SCREENSHOTS="$PWD/build/web-screenshots" \
         tests/web/with-display.sh node --test tests/web/cipher_test.js tests/web/page_test.js \
             tests/web/app_test.js
+}
+
+windows() {
+    echo "== the Windows program under Wine (screenshots in build/windows-screenshots)"
+    tools/deps.sh windows
+    gcc_build
+    MURMELOT_JOBS=$jobs tools/build-windows.sh build/windows-out
+    tests/windows/run-windows.sh build/gcc build/windows-out
 }
 
 for stage in "${stages[@]}"; do

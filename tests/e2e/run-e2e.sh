@@ -171,16 +171,6 @@ new_window_of() { # description windows-before
     wait_for "$1" new_window
 }
 
-# Client-area geometry on the screen: sets x y w h.
-geometry() { # window
-    local info
-    info=$(xwininfo -id "$1") || fail "window $1 is gone"
-    x=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
-    y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
-    w=$(awk '/Width:/ { print $2 }' <<<"$info")
-    h=$(awk '/Height:/ { print $2 }' <<<"$info")
-}
-
 # Sets bar to the height of a window's menu bar: its client area less the area under the bar.
 menu_bar_height() { # window form
     local width height

@@ -1,5 +1,6 @@
 #include "ui/textfile/filemessages.h"
 
+#include "textfile/fileaccess.h"
 #include "textfile/filename.h"
 #include "textfile/textfile.h"
 
@@ -29,7 +30,7 @@ QString FileMessages::text(const TextFile::FileError &error)
     QString reason;
     switch (error.reason) {
     case Reason::System:
-        reason = qt_error_string(error.systemError);
+        reason = TextFile::errorText(error.systemError);
         break;
     case Reason::Folder:
         reason = tr("It is a folder, not a file.");
@@ -57,7 +58,7 @@ QString FileMessages::text(const TextFile::FileError &error)
         reason = tr("The text holds a character that cannot be written to a file.");
         break;
     case Reason::Changed:
-        reason = qt_error_string(EIO);
+        reason = TextFile::errorText(EIO);
         break;
     }
     switch (error.step) {

@@ -125,7 +125,7 @@ QString LargeTextBox::text() const
 QString LargeTextBox::textBetween(long from, long to) const
 {
     // The engine's own buffer, with the gap moved out of the way: read without a copy.
-    const auto *bytes = reinterpret_cast<const char *>(send(SCI_GETRANGEPOINTER, from, to - from));
+    const auto *bytes = static_cast<const char *>(sendForPointer(SCI_GETRANGEPOINTER, from, to - from));
     // A byte-order mark at the start is a character of the text, as it was when set.
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
@@ -159,6 +159,14 @@ bool LargeTextBox::isReadOnly() const
 long LargeTextBox::send(unsigned int message, unsigned long wParam, long lParam) const
 {
     return SendScintilla(message, wParam, lParam);
+}
+
+void *LargeTextBox::sendForPointer(unsigned int message, unsigned long wParam, long lParam) const
+{
+    using DirectFunction = intptr_t (*)(intptr_t engine, unsigned int message, uintptr_t wParam, intptr_t lParam);
+    const auto direct = reinterpret_cast<DirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION));
+    const auto engine = reinterpret_cast<intptr_t>(SendScintillaPtrResult(SCI_GETDIRECTPOINTER));
+    return reinterpret_cast<void *>(direct(engine, message, wParam, lParam));
 }
 
 void LargeTextBox::configureView()
@@ -219,10 +227,7 @@ bool LargeTextBox::replaceDocument(QStringView text)
     const long mask = send(SCI_GETMODEVENTMASK);
     const bool indexed = send(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF16;
     send(SCI_SETMODEVENTMASK, 0);
-    // The library returns the document through its long result, as wide as a pointer here.
-    static_assert(sizeof(long) == sizeof(void *));
-    auto *document =
-        reinterpret_cast<void *>(send(SCI_CREATEDOCUMENT, utf8Size(text) + kRoomToType, SC_DOCUMENTOPTION_STYLES_NONE));
+    void *document = sendForPointer(SCI_CREATEDOCUMENT, utf8Size(text) + kRoomToType, SC_DOCUMENTOPTION_STYLES_NONE);
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
     send(SCI_SETCODEPAGE, SC_CP_UTF8);
@@ -267,7 +272,7 @@ QByteArray LargeTextBox::selectedBytes() const
         std::sort(ranges.begin(), ranges.end());
     QByteArray bytes;
     for (const auto &[start, end] : ranges) {
-        const auto *range = reinterpret_cast<const char *>(send(SCI_GETRANGEPOINTER, start, end - start));
+        const auto *range = static_cast<const char *>(sendForPointer(SCI_GETRANGEPOINTER, start, end - start));
         bytes.append(range, end - start);
         if (rectangular)
             bytes.append("\r\n");

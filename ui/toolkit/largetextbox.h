@@ -53,6 +53,9 @@ private:
     friend class LargeTextBoxAccessible;
 
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    // A message whose result is a pointer: the library's long is narrower than one on 64-bit
+    // Windows, so these go to the engine's own function, which gives the whole pointer.
+    void *sendForPointer(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     long positionAt(QPointF point) const;
     QString textBetween(long from, long to) const;
     void replaceRange(long from, long to, const QString &text);

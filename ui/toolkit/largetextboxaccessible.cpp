@@ -96,8 +96,8 @@ long LargeTextBoxAccessible::positionOf(const LargeTextBox *box, int offset)
     const long nextLineOffset = box->send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line + 1, kUtf16);
     if (lineEnd - lineStart == nextLineOffset - lineOffset)
         return lineStart + (offset - lineOffset);
-    const auto *bytes = reinterpret_cast<const char *>(
-        box->send(QsciScintillaBase::SCI_GETRANGEPOINTER, lineStart, lineEnd - lineStart));
+    const auto *bytes = static_cast<const char *>(
+        box->sendForPointer(QsciScintillaBase::SCI_GETRANGEPOINTER, lineStart, lineEnd - lineStart));
     return lineStart + bytesOfUnits(QByteArrayView(bytes, lineEnd - lineStart), offset - lineOffset);
 }
 

@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# The Windows program under Debian's Wine, on its own Xvfb display and in a fresh Wine prefix:
+#   1. the command line, held against the Linux program byte for byte (cli_test.py);
+#   2. the windows, driven with xdotool: the intro, then the main window; a typed message
+#      encoded and copied out through the clipboard; a file named on the command line (spaces
+#      and non-Latin letters in its name) shown in the text-file window, encoded and saved
+#      through File > Save, its bytes compared with `murmelot encode --file`; the message log
+#      and the help; and the main window again at 200% scaling. Screenshots of every window go
+#      to build/windows-screenshots, or to $MURMELOT_WINDOWS_SCREENSHOTS;
+#   3. the installer: a silent install; the shortcut, the uninstall entry and the .txt
+#      registration read back from Wine's registry; the installed program run; a silent
+#      uninstall that leaves nothing.
+# Usage: tests/windows/run-windows.sh LINUX_BUILD_DIR WINDOWS_OUTDIR
+set -Eeuo pipefail
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND failed" >&2' ERR
+
+if [ $# -ne 2 ] || [ ! -x "$1/murmelot" ] || [ ! -f "$2/murmelot.exe" ]; then
+    echo "usage: $0 LINUX_BUILD_DIR WINDOWS_OUTDIR (with murmelot and murmelot.exe in them)" >&2
+    exit 2
+fi
+source_dir=$(realpath "$(dirname "$0")")
+linux=$(realpath "$1/murmelot")
+out=$(realpath "$2")
+exe=$out/murmelot.exe
+setup=$(ls "$out"/*setup*.exe)
+shots=$(realpath -m "${MURMELOT_WINDOWS_SCREENSHOTS:-$source_dir/../../build/windows-screenshots}")
+readonly timeout=60
+passed=0
+
+source "$source_dir/../xsession.sh"
+unset DISPLAY
+
+# A fresh prefix, 64-bit only, that asks for no Mono or Gecko download and writes no desktop menus.
+export WINEPREFIX=$scratch/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LANG=C.UTF-8
+wine_cleanup() {
+    wineserver -k 2>/dev/null || true
+    xsession_cleanup
+}
+trap wine_cleanup EXIT
+
+step() { echo "-- $*"; }
+ok() {
+    passed=$((passed + 1))
+    echo "   ok: $*"
+}
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${DISPLAY:-}" ] && import -window root "$shots/failure.png" 2>/dev/null || true
+    echo "windows stage: $passed passed, 1 failed"
+    exit 1
+}
+wait_for() { # description command...
+    local description=$1 deadline=$((SECONDS + timeout))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "timed out after ${timeout}s waiting for $description"
+        sleep 0.2
+    done
+}
+
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+step "a fresh Wine prefix on its own display"
+start_xsession
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for "the window manager" wm_ready
+wineboot -i >"$scratch/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -5 "$scratch/wineboot.log")"
+wineserver -w
+# One Wine server for all the runs, rather than one started for each. Its services start now,
+# away from the output of the runs, which they would hold open.
+wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1
+
+step "1. the command line against the Linux program"
+python3 "$source_dir/cli_test.py" "$linux" "$exe" "$scratch/cli" || fail "the command line differs from Linux"
+ok "the command line gives the Linux bytes and statuses"
+
+step "2. the windows"
+# Window sizes as the program sets them, in pixels at 100% (15 twips make one pixel).
+px() { echo $((($1 + 7) / 15)); }
+readonly form1_caption='The Murmelot(Normal Encode/Decode)' form2_caption='Encoded/Decoded Messages'
+readonly form3_caption='Text File Murmelot' form4_caption='Murmelot Help' title='The Murmelot'
+window_named() { # caption: the one visible window with it
+    local pattern
+    pattern="^$(sed 's/[][\.*^$()+?{}|/]/\\&/g' <<<"$1")\$"
+    window=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+find_window() { wait_for "the window \"$1\"" window_named "$1"; }
+gone() { # caption
+    local caption=$1
+    not_shown() { ! window_named "$caption"; }
+    wait_for "the window \"$1\" to close" not_shown
+}
+screenshot() { # name window
+    geometry "$2"
+    import -window root -crop "${w}x$h+$x+$y" +repage "$shots/$1.png" || fail "no screenshot of $1"
+}
+# Clicks a control given in twips (left top width height) under a menu bar of `bar` pixels.
+click_twips() { # window bar left top width height
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    xdotool mousemove --window "$1" $(($(px "$3") + $(px "$5") / 2)) $(($2 + $(px "$4") + $(px "$6") / 2)) click 1
+}
+clipboard_is() { # file
+    timeout 5 xclip -o -selection clipboard -t UTF8_STRING >"$scratch/copied" 2>/dev/null &&
+        cmp -s "$1" "$scratch/copied"
+}
+
+files=$scratch/files
+mkdir -p "$files"
+letter="Brief an Jürgen 日本.txt"
+cp "$source_dir/../e2e/letter.txt" "$files/$letter"
+(cd "$files" && wine "$exe" "$letter" >"$scratch/program.log" 2>&1 || true) &
+program=$!
+started+=("$program")
+find_window "$form1_caption"
+form1=$window
+screenshot 01-intro "$form1"
+find_window "$form3_caption"
+form3=$window
+ok "the intro, then the text-file window with the file named on the command line"
+sleep 1
+screenshot 02-text-file "$form3"
+geometry "$form3"
+bar3=$((h - $(px 4785)))
+((bar3 > 0)) || fail "the text-file window has no menu bar ($h pixels high)"
+click_twips "$form3" "$bar3" 240 4200 1455 495 # Encode
+sleep 2
+xdotool windowactivate --sync "$form3" 2>/dev/null || true
+xdotool key alt+f
+sleep 0.5
+xdotool key s
+find_window "$title"
+dialog=$window
+screenshot 03-save-dialog "$dialog"
+xdotool type --delay 20 "encoded copy.txt"
+xdotool key Return
+saved_exists() { [ -s "$files/encoded copy.txt" ]; }
+wait_for "File > Save to write the file" saved_exists
+sleep 1
+(cd "$files" && "$linux" encode --file "$letter") >"$scratch/expected-file"
+cmp "$scratch/expected-file" "$files/encoded copy.txt" || fail "the saved file differs from murmelot encode --file"
+ok "File > Save wrote the bytes of murmelot encode --file"
+screenshot 04-text-file-encoded "$form3"
+click_twips "$form3" "$bar3" 3600 4200 1575 495 # Back to Normal Messages
+gone "$form3_caption"
+
+geometry "$form1"
+bar1=$((h - $(px 3240)))
+((bar1 > 0)) || fail "the main window has no menu bar ($h pixels high)"
+screenshot 05-main "$form1"
+message="Meet me at NOON, by the old mill"
+click_twips "$form1" "$bar1" 360 1440 2895 495 # the message box
+xdotool key ctrl+a Delete
+xdotool type --delay 20 "$message"
+click_twips "$form1" "$bar1" 360 240 1215 495 # Encode
+"$linux" encode "$message" | head -c -1 >"$scratch/expected-message"
+sleep 1
+click_twips "$form1" "$bar1" 360 2520 2895 495 # the result
+xdotool key ctrl+a ctrl+c
+wait_for "the encoded message on the clipboard" clipboard_is "$scratch/expected-message"
+ok "a typed message, encoded and copied through the clipboard, is the Linux program's"
+screenshot 06-main-encoded "$form1"
+xdotool key ctrl+m
+find_window "$form2_caption"
+sleep 0.5
+screenshot 07-message-log "$window"
+ok "the message log"
+xdotool windowactivate --sync "$form1" 2>/dev/null || true
+xdotool key alt+h
+sleep 0.5
+xdotool key h
+find_window "$form4_caption"
+sleep 0.5
+screenshot 08-help "$window"
+ok "the help"
+xdotool key Escape
+gone "$form4_caption"
+wineserver -k 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1
+
+# Twice the density, as a Windows display set to 200%.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+(cd "$files" && wine "$exe" >"$scratch/program-200.log" 2>&1 || true) &
+started+=($!)
+find_window "$form1_caption"
+sleep 8
+window_named "$form1_caption" || fail "the main window at 200% is gone"
+screenshot 09-main-200 "$window"
+geometry "$window"
+((w >= 2 * $(px 3720) - 4)) || fail "the main window at 200% is $w pixels wide, not twice $(px 3720)"
+ok "the main window at 200% is twice as large"
+wineserver -k 2>/dev/null || true
+wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+
+step "3. the installer"
+wine "$setup" /S >"$scratch/setup.log" 2>&1 || fail "the silent install failed"
+user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/ | grep -v /Public/ | head -n1)
+installed="$user_dir/AppData/Local/Programs/The Murmelot"
+[ -f "$installed/murmelot.exe" ] || fail "no murmelot.exe in $installed"
+shortcut="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/The Murmelot.lnk"
+[ -f "$shortcut" ] || fail "no Start menu shortcut"
+ok "installed for the user, with a Start menu shortcut"
+reg_value() { # key name
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^  */, ""); print }'
+}
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TheMurmelot'
+[ "$(reg_value "$uninstall_key" DisplayName)" = "The Murmelot" ] || fail "DisplayName is not The Murmelot"
+[ "$(reg_value "$uninstall_key" DisplayVersion)" = "2.00" ] || fail "DisplayVersion is not 2.00"
+[[ "$(reg_value "$uninstall_key" DisplayIcon)" == *murmelot.exe,0 ]] || fail "DisplayIcon is not the program's"
+uninstall=$(reg_value "$uninstall_key" UninstallString)
+[[ "$uninstall" == *uninstall.exe\" ]] || fail "UninstallString is $uninstall"
+ok "the uninstall entry: DisplayName, DisplayVersion, DisplayIcon, UninstallString"
+app_key='HKCU\Software\Classes\Applications\murmelot.exe'
+wine reg query "$app_key\\SupportedTypes" 2>/dev/null | tr -d '\r' | grep -q '^ *\.txt ' ||
+    fail "SupportedTypes does not name .txt"
+open_command=$(wine reg query "$app_key\\shell\\open\\command" /ve 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+[[ "$open_command" == *'murmelot.exe" "%1"' ]] || fail "the open command is $open_command"
+if wine reg query 'HKCU\Software\Classes\.txt' /ve 2>/dev/null | tr -d '\r' | grep -qi murmelot; then
+    fail "the installer took the .txt default"
+fi
+ok "Open with for .txt, and the .txt default left alone"
+version=$(wine "$installed/murmelot.exe" --version 2>/dev/null)
+[ "$version" = "The Murmelot 2.00" ] || fail "the installed program says $version"
+ok "the installed program runs"
+wine "$installed/uninstall.exe" /S >"$scratch/uninstall.log" 2>&1 || fail "the silent uninstall failed"
+uninstalled() { [ ! -e "$installed" ]; }
+wait_for "the uninstaller to remove the program's folder" uninstalled
+[ ! -e "$shortcut" ] || fail "the shortcut is left"
+! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall entry is left"
+! wine reg query "$app_key" >/dev/null 2>&1 || fail "the Open with entry is left"
+ok "the silent uninstall left nothing"
+
+echo "windows stage: $passed passed, 0 failed"

@@ -1,0 +1,296 @@
+// The file layer on Windows: the same descriptors as on Linux, from the C runtime, always in
+// binary mode so that no byte is translated, and names handed to the system as UTF-16.
+#include "textfile/fileaccess.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace TextFile {
+
+namespace {
+
+using Reason = FileError::Reason;
+using Step = FileError::Step;
+
+FileError systemFailure(Step step, const QString &fileName, int error)
+{
+    return {step, fileName, Reason::System, error};
+}
+
+const wchar_t *wide(const QString &text)
+{
+    return reinterpret_cast<const wchar_t *>(text.utf16());
+}
+
+// The C runtime's reasons for the system's errors that a file operation meets.
+int errnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENOENT;
+    default:
+        return EIO;
+    }
+}
+
+// What a name leads to, when it leads to anything: a folder, a device or pipe, or a disk file.
+struct Kind
+{
+    bool exists = false;
+    bool folder = false;
+    bool readOnly = false;
+    DWORD fileType = FILE_TYPE_DISK;
+};
+
+Kind kindOf(const QString &fileName)
+{
+    Kind kind;
+    const DWORD attributes = GetFileAttributesW(wide(fileName));
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        kind.exists = true;
+        kind.folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
+        kind.readOnly = attributes & FILE_ATTRIBUTE_READONLY;
+    }
+    if (kind.folder)
+        return kind;
+    // Devices (NUL, CON, COM1) and named pipes have no attributes of a file; only the handle tells.
+    const HANDLE handle = CreateFileW(wide(fileName), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        kind.exists = true;
+        kind.fileType = GetFileType(handle);
+        CloseHandle(handle);
+    }
+    return kind;
+}
+
+std::optional<Reason> notARegularFile(DWORD fileType)
+{
+    switch (fileType) {
+    case FILE_TYPE_DISK:
+        return std::nullopt;
+    case FILE_TYPE_PIPE:
+        return Reason::NamedPipe;
+    case FILE_TYPE_CHAR:
+        return Reason::CharacterDevice;
+    default:
+        return Reason::OtherType;
+    }
+}
+
+// A new file named `stem` and a unique ending, that no file has yet, opened by this process alone.
+Descriptor createUnique(const QString &stem, int extraFlags, QString *name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = stem
+            + QStringLiteral(".%1%2.tmp")
+                  .arg(GetCurrentProcessId(), 0, 16)
+                  .arg(quint64(GetTickCount64()) * 100 + quint64(attempt), 0, 16);
+        Descriptor fd(
+            _wopen(wide(*name), _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT | extraFlags, _S_IREAD | _S_IWRITE));
+        if (fd.isOpen() || errno != EEXIST)
+            return fd;
+    }
+    return Descriptor();
+}
+
+} // namespace
+
+// Windows ends a console program on Ctrl+C without a handler of ours running, and a windowed one
+// at log-off through messages Qt answers; neither stop is caught here, so an unfinished temporary
+// file may stay beside its target (it never replaces the target).
+void cleanUpWhenStopped() {}
+
+void Descriptor::close(int fd)
+{
+    _close(fd);
+}
+
+OpenedFile openForReading(const QString &fileName, Accept accept)
+{
+    const Kind kind = kindOf(fileName);
+    if (kind.folder)
+        return {{}, FileError{Step::Open, fileName, Reason::Folder}};
+    if (accept == Accept::RegularFiles && kind.exists) {
+        if (const std::optional<Reason> other = notARegularFile(kind.fileType))
+            return {{}, FileError{Step::Open, fileName, *other}};
+    }
+    // Shared for deleting too, so that the file can be replaced while it is read, as a save of
+    // a file onto itself does.
+    const HANDLE handle =
+        CreateFileW(wide(fileName), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {{}, systemFailure(Step::Open, fileName, errnoOf(GetLastError()))};
+    Descriptor fd(_open_osfhandle(intptr_t(handle), _O_RDONLY | _O_BINARY));
+    if (!fd.isOpen()) {
+        const int error = errno;
+        CloseHandle(handle);
+        return {{}, systemFailure(Step::Open, fileName, error)};
+    }
+    return {std::move(fd), std::nullopt};
+}
+
+qsizetype readSome(int fd, char *to, qsizetype size)
+{
+    const int n = _read(fd, to, unsigned(std::min(size, qsizetype(1) << 30)));
+    if (n >= 0)
+        return n;
+    // A pipe whose writer has gone is the end of the input, as on Linux.
+    return errno == EPIPE ? 0 : -errno;
+}
+
+int writeAll(int fd, QByteArrayView bytes)
+{
+    const char *at = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const int n = _write(fd, at, unsigned(std::min(left, qsizetype(1) << 30)));
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
+        at += n;
+        left -= n;
+    }
+    return 0;
+}
+
+QString errorText(int systemError)
+{
+    return QString::fromLocal8Bit(std::strerror(systemError));
+}
+
+int checkOpen(int fd)
+{
+    return _get_osfhandle(fd) == intptr_t(INVALID_HANDLE_VALUE) ? EBADF : 0;
+}
+
+int rewind(int fd)
+{
+    return _lseeki64(fd, 0, SEEK_SET) < 0 ? errno : 0;
+}
+
+std::optional<FileError> saveRefusal(const QString &fileName)
+{
+    const Kind kind = kindOf(fileName);
+    if (kind.folder)
+        return FileError{Step::Write, fileName, Reason::Folder};
+    if (kind.exists) {
+        if (const std::optional<Reason> other = notARegularFile(kind.fileType))
+            return FileError{Step::Write, fileName, *other};
+    }
+    return std::nullopt;
+}
+
+void FileWriter::discard()
+{
+    m_fd = Descriptor();
+    if (!m_temporary.isEmpty())
+        _wunlink(wide(QString::fromUtf8(std::exchange(m_temporary, {}))));
+}
+
+std::optional<FileError> FileWriter::open(Accept accept)
+{
+    // Windows names lead to their file without links to follow: the name is the target.
+    m_target = m_fileName.toUtf8();
+    const Kind old = kindOf(m_fileName);
+    if (old.folder)
+        return FileError{Step::Write, m_fileName, Reason::Folder};
+    if (old.exists) {
+        if (const std::optional<Reason> other = notARegularFile(old.fileType)) {
+            if (accept == Accept::RegularFiles)
+                return FileError{Step::Write, m_fileName, *other};
+            // A device or pipe cannot be replaced: it takes the bytes as they come.
+            m_fd = Descriptor(_wopen(wide(m_fileName), _O_WRONLY | _O_BINARY | _O_NOINHERIT));
+            if (!m_fd.isOpen())
+                return writeFailure(errno);
+            return std::nullopt;
+        }
+        // A read-only file is one its owner does not want changed, and Windows would refuse
+        // only at the end, after all was written.
+        if (old.readOnly)
+            return writeFailure(EACCES);
+    }
+    QString temporary;
+    m_fd = createUnique(m_fileName, _O_WRONLY, &temporary);
+    if (!m_fd.isOpen())
+        return writeFailure(errno);
+    m_temporary = temporary.toUtf8();
+    return std::nullopt;
+}
+
+std::optional<FileError> FileWriter::commit()
+{
+    if (m_temporary.isEmpty()) { // a device or pipe
+        m_fd = Descriptor();
+        return std::nullopt;
+    }
+    const int fd = m_fd.release();
+    int error = _commit(fd) == 0 ? 0 : errno;
+    if (_close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        discard();
+        return writeFailure(error);
+    }
+    const QString temporary = QString::fromUtf8(m_temporary);
+    // ReplaceFileW keeps the old file's attributes, security and streams, as a save on Linux keeps
+    // its mode and owner; a name not taken yet, or a file system without it, gets a plain move.
+    const bool replaced =
+        ReplaceFileW(wide(m_fileName), wide(temporary), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+        || MoveFileExW(wide(temporary), wide(m_fileName), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!replaced) {
+        const int moveError = errnoOf(GetLastError());
+        discard();
+        return writeFailure(moveError);
+    }
+    m_temporary.clear();
+    return std::nullopt;
+}
+
+QString scratchFolder()
+{
+    return QDir::toNativeSeparators(QDir::tempPath());
+}
+
+OpenedFile openScratchFile()
+{
+    // Deleted by the system when its last handle closes, however the process ends.
+    const QString folder = scratchFolder();
+    QString name;
+    Descriptor fd = createUnique(folder + QStringLiteral("\\murmelot"), _O_RDWR | _O_TEMPORARY | _O_SHORT_LIVED, &name);
+    if (!fd.isOpen())
+        return {{}, systemFailure(Step::Open, folder, errno)};
+    return {std::move(fd), std::nullopt};
+}
+
+} // namespace TextFile
