@@ -11,7 +11,8 @@
 //  - a 16 Mi character message through the page's message worker, and the message codec over
 //    the same characters: the same C function, murmelot_encode_message_utf16_into, compiled to
 //    WebAssembly (under Node.js) and natively (bench_message_core), goal within 3 times;
-//  - the page's first paint from a local file, goal under 300 ms;
+//  - the page's first paint from a local file, goal under 300 ms, and the web app's (app/ beside
+//    the page) from its service worker with its host stopped, as a phone opens it offline;
 //  - the page's size, goal under 1 MiB.
 // Each time is the best of three runs. The files are made in a scratch folder and deleted.
 // Usage: tests/web/with-display.sh node bench/bench_web.js BUILD_DIR [ENGINE...]
@@ -35,8 +36,10 @@ if (!build || !fs.existsSync(path.join(build, "murmelot.html"))) {
     process.exit(2);
 }
 const { engines } = require(path.join(root, "tests/web/engines"));
+const { serve } = require(path.join(root, "tests/web/server"));
 const program = path.resolve(build, "murmelot");
 const page = path.resolve(build, "murmelot.html");
+const appDir = path.resolve(build, "app");
 const pageUrl = pathToFileURL(page).href;
 const coreFile = path.resolve(build, "web/murmelot-core.js");
 const nativeMessage = path.resolve(build, "bench/bench_message_core");
@@ -122,6 +125,8 @@ async function measureEngine(engine, big, nativeFile) {
         }).catch((error) => `not measured (${error.message})`);
         console.log(`  first contentful paint from a local file: ${typeof firstPaint === "number" ? firstPaint.toFixed(0) + " ms" : firstPaint} (goal under 300 ms)`);
 
+        console.log(`  first contentful paint of the app from its service worker, the host stopped: ${await appFirstPaint(engine)}`);
+
         const tab = await engine.open(pageUrl);
         await tab.uploadFile("#file", big);
         let fastest = null;
@@ -173,10 +178,41 @@ async function measureEngine(engine, big, nativeFile) {
     }
 }
 
+// The app opened once from a host, so that its service worker holds it; then, with the host
+// stopped, reloaded as a phone opens it from the home screen without a connection, timing the
+// first paint each time in the same tab (and so the same worker and cache).
+async function appFirstPaint(engine) {
+    if (!fs.existsSync(path.join(appDir, "index.html")))
+        return "not measured (no app in this build)";
+    const host = await serve(appDir);
+    const tab = await engine.open(`${host.origin}/`);
+    try {
+        await tab.waitFor(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null);
+        await host.stop();
+        const ms = await bestAsync(async () => {
+            const before = await tab.evaluate(() => performance.timeOrigin);
+            await tab.evaluate(() => setTimeout(() => location.reload(), 0));
+            // Asked again until the new page answers: a question put while the old one goes away fails.
+            const painted = (old) => performance.timeOrigin !== old && performance.getEntriesByName("first-contentful-paint").length > 0;
+            for (const start = Date.now(); !(await tab.evaluate(painted, before).catch(() => false));) {
+                if (Date.now() - start > 30000)
+                    throw new Error("timed out waiting for the reloaded app's first paint");
+                await new Promise((resolve) => setTimeout(resolve, 20));
+            }
+            return tab.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0].startTime);
+        });
+        return `${ms.toFixed(0)} ms`;
+    } catch (error) {
+        return `not measured (${error.message})`;
+    } finally {
+        await host.stop();
+        await tab.close();
+    }
+}
+
 async function main() {
     const size = fs.statSync(page).size;
     console.log(`page size: ${size} bytes (${(size / 1024).toFixed(0)} KiB; goal under 1 MiB)`);
-    console.log("the app's first paint from its service worker with the network off: not measured here (no app in this build)");
 
     const big = path.join(scratch, "big.txt");
     fs.writeFileSync(big, prose(64 << 20));

@@ -18,6 +18,7 @@ const os = require("node:os");
 const path = require("node:path");
 const test = require("node:test");
 const { axeViolations, launchChromium, watchProblems } = require("./chromium.js");
+const { serve } = require("./server.js");
 
 const appDir = path.resolve(process.env.MURMELOT_WEB_APP || "");
 const singleFile = path.resolve(process.env.MURMELOT_WEB_PAGE || "");
@@ -28,38 +29,6 @@ assert.ok(fs.existsSync(path.join(appDir, "index.html")) && fs.existsSync(single
 fs.mkdirSync(shots, { recursive: true });
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "murmelot-app-"));
 const appFiles = fs.readdirSync(appDir);
-
-// A static host for a folder: it records every request's path and query, and its stop closes
-// the port and cuts every open connection, so that nothing can answer any more.
-function serve(folder) {
-    const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".png": "image/png",
-        ".webmanifest": "application/manifest+json" };
-    const host = { folder, requests: [] };
-    const sockets = new Set();
-    const server = http.createServer((request, response) => {
-        host.requests.push(request.url);
-        const name = decodeURIComponent(new URL(request.url, "http://host").pathname.slice(1)) || "index.html";
-        if (!fs.readdirSync(host.folder).includes(name)) {
-            response.writeHead(404).end();
-            return;
-        }
-        response.writeHead(200, { "Content-Type": types[path.extname(name)], "Cache-Control": "no-cache" });
-        response.end(fs.readFileSync(path.join(host.folder, name)));
-    });
-    server.on("connection", (socket) => {
-        sockets.add(socket);
-        socket.on("close", () => sockets.delete(socket));
-    });
-    host.stop = () => new Promise((resolve) => {
-        server.close(resolve);
-        for (const socket of sockets)
-            socket.destroy();
-    });
-    return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
-        host.origin = `http://127.0.0.1:${server.address().port}`;
-        resolve(host);
-    }));
-}
 
 let browser;
 // Tabs open in the browser's own profile, not an incognito one, where Chromium installs no app.
