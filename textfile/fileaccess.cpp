@@ -24,11 +24,6 @@ namespace {
 using Reason = FileError::Reason;
 using Step = FileError::Step;
 
-FileError systemFailure(Step step, const QString &fileName, int error)
-{
-    return {step, fileName, Reason::System, error};
-}
-
 // What a file of this type is when it is not a regular file.
 std::optional<Reason> notARegularFile(mode_t mode)
 {

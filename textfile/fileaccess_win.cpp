@@ -20,11 +20,6 @@ namespace {
 using Reason = FileError::Reason;
 using Step = FileError::Step;
 
-FileError systemFailure(Step step, const QString &fileName, int error)
-{
-    return {step, fileName, Reason::System, error};
-}
-
 const wchar_t *wide(const QString &text)
 {
     return reinterpret_cast<const wchar_t *>(text.utf16());

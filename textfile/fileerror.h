@@ -30,4 +30,10 @@ struct FileError
     friend bool operator==(const FileError &, const FileError &) = default;
 };
 
+// A failure the system's error number explains.
+inline FileError systemFailure(FileError::Step step, const QString &fileName, int error)
+{
+    return {step, fileName, FileError::Reason::System, error};
+}
+
 } // namespace TextFile
