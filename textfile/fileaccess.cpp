@@ -1,11 +1,11 @@
 #include "textfile/fileaccess.h"
 
 #include "textfile/filename.h"
+#include "textfile/unfinishedfiles.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -84,38 +84,12 @@ std::optional<int> writeDenied(const QByteArray &name)
     return errno;
 }
 
-// The new files of the writers not committed yet, where a signal handler can read them without
-// locks: each slot holds the bytes of one name, which its writer keeps until it has taken the
-// slot back. A writer that finds none free goes without (more writers at once than any front end
-// opens).
-std::atomic<const char *> g_unfinished[16];
-static_assert(std::atomic<const char *>::is_always_lock_free);
-
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-int claimSlot(const char *name)
-{
-    for (int slot = 0; slot < int(std::size(g_unfinished)); ++slot) {
-        const char *empty = nullptr;
-        if (g_unfinished[slot].compare_exchange_strong(empty, name))
-            return slot;
-    }
-    return -1;
-}
-
-void releaseSlot(int slot)
-{
-    if (slot >= 0)
-        g_unfinished[slot].store(nullptr);
-}
 
 extern "C" void removeUnfinishedAndStop(int signal)
 {
     const int savedErrno = errno;
-    for (const std::atomic<const char *> &slot : g_unfinished) {
-        if (const char *name = slot.load())
-            ::unlink(name);
-    }
+    UnfinishedFiles::forEach([](const char *name) { ::unlink(name); });
     // The default action is back (SA_RESETHAND) and the signal is blocked until the handler
     // returns: raised again, it then ends the program as it would have, with its status.
     ::raise(signal);
@@ -254,7 +228,7 @@ void FileWriter::discard()
 
 void FileWriter::forgetTemporary()
 {
-    releaseSlot(std::exchange(m_slot, -1));
+    UnfinishedFiles::release(std::exchange(m_slot, -1));
     m_temporary.clear();
 }
 
@@ -286,7 +260,7 @@ std::optional<FileError> FileWriter::open(Accept accept)
             m_temporary.clear();
             return writeFailure(error);
         }
-        m_slot = claimSlot(m_temporary.constData());
+        m_slot = UnfinishedFiles::claim(m_temporary.constData());
     }
     // The new file takes the old one's mode, owner and group, or its group alone, as far as the
     // system permits; otherwise it belongs to whoever saves it.

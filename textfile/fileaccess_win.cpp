@@ -2,11 +2,15 @@
 // binary mode so that no byte is translated, and names handed to the system as UTF-16.
 #include "textfile/fileaccess.h"
 
+#include "textfile/unfinishedfiles.h"
+
 #include <QDir>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include <fcntl.h>
 #include <io.h>
@@ -101,28 +105,67 @@ std::optional<Reason> notARegularFile(DWORD fileType)
     }
 }
 
+// Held while a writer's new file and its slot come or go together, and by a stop for good.
+SRWLOCK g_writersLock = SRWLOCK_INIT;
+
+class WritersLocked
+{
+public:
+    WritersLocked() { AcquireSRWLockExclusive(&g_writersLock); }
+    ~WritersLocked() { ReleaseSRWLockExclusive(&g_writersLock); }
+    WritersLocked(const WritersLocked &) = delete;
+    WritersLocked &operator=(const WritersLocked &) = delete;
+};
+
 // A new file named `stem` and a unique ending, that no file has yet, opened by this process alone.
-Descriptor createUnique(const QString &stem, int extraFlags, QString *name)
+// Others may delete it while it is open, so that a stop can take it away at once.
+Descriptor createUnique(const QString &stem, DWORD access, DWORD attributes, QString *name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         *name = stem
             + QStringLiteral(".%1%2.tmp")
                   .arg(GetCurrentProcessId(), 0, 16)
                   .arg(quint64(GetTickCount64()) * 100 + quint64(attempt), 0, 16);
-        Descriptor fd(
-            _wopen(wide(*name), _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT | extraFlags, _S_IREAD | _S_IWRITE));
-        if (fd.isOpen() || errno != EEXIST)
-            return fd;
+        const HANDLE handle =
+            CreateFileW(wide(*name), access, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, attributes, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (const DWORD error = GetLastError(); error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+                errno = errnoOf(error);
+                return Descriptor();
+            }
+            continue;
+        }
+        Descriptor fd(_open_osfhandle(intptr_t(handle), _O_BINARY));
+        if (!fd.isOpen())
+            CloseHandle(handle);
+        return fd;
     }
+    errno = EEXIST;
     return Descriptor();
+}
+
+// A console's Ctrl+C, Ctrl+Break, closing the console, logging off and shutting down call this on
+// a thread of its own while the program goes on. It takes the lock that a new file and its slot
+// come and go under, and keeps it: no writer gets further than that, and once the unfinished files
+// are gone, the next handler, the system's, ends the program as it would have. A Ctrl+C the
+// program was started to ignore never gets here.
+BOOL WINAPI removeUnfinishedAndStop(DWORD)
+{
+    AcquireSRWLockExclusive(&g_writersLock);
+    UnfinishedFiles::forEach([](const char *name) {
+        wchar_t wideName[32768];
+        if (MultiByteToWideChar(CP_UTF8, 0, name, -1, wideName, int(std::size(wideName))) > 0)
+            DeleteFileW(wideName);
+    });
+    return FALSE;
 }
 
 } // namespace
 
-// Windows ends a console program on Ctrl+C without a handler of ours running, and a windowed one
-// at log-off through messages Qt answers; neither stop is caught here, so an unfinished temporary
-// file may stay beside its target (it never replaces the target).
-void cleanUpWhenStopped() {}
+void cleanUpWhenStopped()
+{
+    SetConsoleCtrlHandler(removeUnfinishedAndStop, TRUE);
+}
 
 void Descriptor::close(int fd)
 {
@@ -210,7 +253,15 @@ void FileWriter::discard()
 {
     m_fd = Descriptor();
     if (!m_temporary.isEmpty())
-        _wunlink(wide(QString::fromUtf8(std::exchange(m_temporary, {}))));
+        _wunlink(wide(QString::fromUtf8(m_temporary)));
+    forgetTemporary();
+}
+
+void FileWriter::forgetTemporary()
+{
+    const WritersLocked locked;
+    UnfinishedFiles::release(std::exchange(m_slot, -1));
+    m_temporary.clear();
 }
 
 std::optional<FileError> FileWriter::open(Accept accept)
@@ -235,11 +286,13 @@ std::optional<FileError> FileWriter::open(Accept accept)
         if (old.readOnly)
             return writeFailure(EACCES);
     }
+    const WritersLocked locked;
     QString temporary;
-    m_fd = createUnique(m_fileName, _O_WRONLY, &temporary);
+    m_fd = createUnique(m_fileName, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL, &temporary);
     if (!m_fd.isOpen())
         return writeFailure(errno);
     m_temporary = temporary.toUtf8();
+    m_slot = UnfinishedFiles::claim(m_temporary.constData());
     return std::nullopt;
 }
 
@@ -268,7 +321,7 @@ std::optional<FileError> FileWriter::commit()
         discard();
         return writeFailure(moveError);
     }
-    m_temporary.clear();
+    forgetTemporary();
     return std::nullopt;
 }
 
@@ -282,7 +335,8 @@ OpenedFile openScratchFile()
     // Deleted by the system when its last handle closes, however the process ends.
     const QString folder = scratchFolder();
     QString name;
-    Descriptor fd = createUnique(folder + QStringLiteral("\\murmelot"), _O_RDWR | _O_TEMPORARY | _O_SHORT_LIVED, &name);
+    Descriptor fd = createUnique(folder + QStringLiteral("\\murmelot"), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, &name);
     if (!fd.isOpen())
         return {{}, systemFailure(Step::Open, folder, errno)};
     return {std::move(fd), std::nullopt};

@@ -12,9 +12,11 @@ Usage: cli_test.py LINUX_PROGRAM WINDOWS_PROGRAM WORK_FOLDER
 import os
 import random
 import re
+import signal
 import stat
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 linux, windows, work = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve(), Path(sys.argv[3]).resolve()
@@ -203,6 +205,34 @@ else:
     check("Windows: a refused -o onto its own input leaves the file as it was",
           (work / "self.txt").read_bytes() == own_input)
     check("Windows: a refused -o onto its own input leaves nothing behind", leftovers(work, before) == [])
+
+# Ctrl+C while -o is written from a slow standard input (Wine turns SIGINT into the console's
+# Ctrl+C): the unfinished file goes, the old file stays as it was, and the program ends.
+stop_folder = work / "stopped"
+stop_folder.mkdir(exist_ok=True)
+(stop_folder / "out.txt").write_bytes(b"old\r\n")
+program = subprocess.Popen(["wine", str(windows), "encode", "-f", "-", "-o", "out.txt"], stdin=subprocess.PIPE,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=stop_folder, start_new_session=True,
+                           env={**os.environ, "LANG": "C.UTF-8"})
+program.stdin.write(b"Written before the stop\n" * 1024)  # less than a pipe holds
+program.stdin.flush()
+deadline = time.monotonic() + 60
+while leftovers(stop_folder, ["out.txt"]) == [] and time.monotonic() < deadline:
+    time.sleep(0.1)
+unfinished = leftovers(stop_folder, ["out.txt"])
+check("Ctrl+C: the new file is being written beside the old one", len(unfinished) == 1, str(unfinished))
+os.killpg(program.pid, signal.SIGINT)
+try:
+    status = program.wait(timeout=60)
+except subprocess.TimeoutExpired:
+    os.killpg(program.pid, signal.SIGKILL)
+    status = program.wait()
+    check("Ctrl+C ends the program", False, "it went on")
+program.stdin.close()
+check("Ctrl+C: the program ends with a failure", status != 0, str(status))
+check("Ctrl+C: the old file stays as it was", (stop_folder / "out.txt").read_bytes() == b"old\r\n")
+check("Ctrl+C: nothing is left beside it", leftovers(stop_folder, ["out.txt"]) == [],
+      str(leftovers(stop_folder, ["out.txt"])))
 
 print(f"windows command line: {passed} passed, {len(failures)} failed")
 sys.exit(1 if failures else 0)
