@@ -4,12 +4,15 @@
 #   2. the windows, driven with xdotool: the intro, then the main window; a typed message
 #      encoded and copied out through the clipboard; a file named on the command line (spaces
 #      and non-Latin letters in its name) shown in the text-file window, encoded and saved
-#      through File > Save, its bytes compared with `murmelot encode --file`; the message log
-#      and the help; and the main window again at 200% scaling. Screenshots of every window go
-#      to build/windows-screenshots, or to $MURMELOT_WINDOWS_SCREENSHOTS;
+#      through File > Save, and a UTF-16 file with a Unicode name loaded through the system's
+#      Open dialog and saved under another, each compared with `murmelot encode --file`; the
+#      message log and the help; the intro, the main window, the log and the help at 200%; the
+#      program in German, Qt's standard buttons included. Screenshots of every window go to
+#      build/windows-screenshots, or to $MURMELOT_WINDOWS_SCREENSHOTS;
 #   3. the installer: a silent install; the shortcut, the uninstall entry and the .txt
-#      registration read back from Wine's registry; the installed program run; a silent
-#      uninstall that leaves nothing.
+#      registration read back from Wine's registry; the installed program run; a file with a
+#      Unicode name opened through "Open with"; the program run from a console (tests/windows/
+#      launch.c starts it both ways); a silent uninstall that leaves nothing.
 # Usage: tests/windows/run-windows.sh LINUX_BUILD_DIR WINDOWS_OUTDIR
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND failed" >&2' ERR
@@ -106,10 +109,49 @@ clipboard_is() { # file
         cmp -s "$1" "$scratch/copied"
 }
 
+# Picks a menu item from the keyboard: Alt and the menu's letter, then the item's letter.
+menu_item() { # window menu-letter item-letter
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    xdotool key "alt+$2"
+    sleep 0.5
+    xdotool key "$3"
+}
+# Names with letters outside the keyboard's layout are pasted, as a user with another layout
+# would; Wine reads the X clipboard.
+paste_text() { # text
+    printf '%s' "$1" | xclip -selection clipboard -i
+    sleep 0.3
+    xdotool key ctrl+v
+}
+windows_path() { # path: the path as Windows programs see it under Wine
+    printf 'Z:%s' "${1//\//\\}"
+}
+# Encodes the text in the text-file window `form3` and saves it through File > Save under `name`
+# in $files, where the loaded file came from, then holds the saved bytes against
+# `murmelot encode --file SOURCE`; screenshots the Save dialog as `shot` if one is named.
+encode_and_save() { # source name [shot]
+    local source=$1 name=$2 shot=${3:-}
+    click_twips "$form3" "$bar3" 240 4200 1455 495 # Encode
+    sleep 2
+    menu_item "$form3" f s
+    find_window "$title"
+    [ -z "$shot" ] || screenshot "$shot" "$window"
+    paste_text "$name"
+    xdotool key Return
+    saved_exists() { [ -s "$files/$name" ]; }
+    wait_for "File > Save to write $name" saved_exists
+    sleep 1
+    (cd "$files" && "$linux" encode --file "$source") >"$scratch/expected-file"
+    cmp "$scratch/expected-file" "$files/$name" || fail "$name differs from murmelot encode --file"
+}
+
 files=$scratch/files
 mkdir -p "$files"
 letter="Brief an Jürgen 日本.txt"
 cp "$source_dir/../e2e/letter.txt" "$files/$letter"
+# The second file is UTF-16, which its saved copy keeps.
+second="Grüße aus Köln Жж.txt"
+{ printf '\xff\xfe' && iconv -f UTF-8 -t UTF-16LE "$source_dir/../e2e/letter.txt"; } >"$files/$second"
 (cd "$files" && wine "$exe" "$letter" >"$scratch/program.log" 2>&1 || true) &
 program=$!
 started+=("$program")
@@ -124,31 +166,27 @@ screenshot 02-text-file "$form3"
 geometry "$form3"
 bar3=$((h - $(px 4785)))
 ((bar3 > 0)) || fail "the text-file window has no menu bar ($h pixels high)"
-click_twips "$form3" "$bar3" 240 4200 1455 495 # Encode
-sleep 2
-xdotool windowactivate --sync "$form3" 2>/dev/null || true
-xdotool key alt+f
-sleep 0.5
-xdotool key s
-find_window "$title"
-dialog=$window
-screenshot 03-save-dialog "$dialog"
-xdotool type --delay 20 "encoded copy.txt"
-xdotool key Return
-saved_exists() { [ -s "$files/encoded copy.txt" ]; }
-wait_for "File > Save to write the file" saved_exists
-sleep 1
-(cd "$files" && "$linux" encode --file "$letter") >"$scratch/expected-file"
-cmp "$scratch/expected-file" "$files/encoded copy.txt" || fail "the saved file differs from murmelot encode --file"
+encode_and_save "$letter" "encoded copy.txt" 03-save-dialog
 ok "File > Save wrote the bytes of murmelot encode --file"
 screenshot 04-text-file-encoded "$form3"
+# File > Load: the system's Open dialog, a Unicode name pasted into it.
+menu_item "$form3" f l
+find_window "Open"
+sleep 1
+screenshot 05-open-dialog "$window"
+paste_text "$(windows_path "$files/$second")"
+xdotool key Return
+gone "Open"
+sleep 1
+encode_and_save "$second" "Ausgabe für Köln Жж 日本.txt"
+ok "a Unicode name through the Open dialog and another through the Save dialog, in UTF-16"
 click_twips "$form3" "$bar3" 3600 4200 1575 495 # Back to Normal Messages
 gone "$form3_caption"
 
 geometry "$form1"
 bar1=$((h - $(px 3240)))
 ((bar1 > 0)) || fail "the main window has no menu bar ($h pixels high)"
-screenshot 05-main "$form1"
+screenshot 06-main "$form1"
 message="Meet me at NOON, by the old mill"
 click_twips "$form1" "$bar1" 360 1440 2895 495 # the message box
 xdotool key ctrl+a Delete
@@ -160,42 +198,75 @@ click_twips "$form1" "$bar1" 360 2520 2895 495 # the result
 xdotool key ctrl+a ctrl+c
 wait_for "the encoded message on the clipboard" clipboard_is "$scratch/expected-message"
 ok "a typed message, encoded and copied through the clipboard, is the Linux program's"
-screenshot 06-main-encoded "$form1"
-xdotool key ctrl+m
-find_window "$form2_caption"
-sleep 0.5
-screenshot 07-message-log "$window"
-ok "the message log"
-xdotool windowactivate --sync "$form1" 2>/dev/null || true
-xdotool key alt+h
-sleep 0.5
-xdotool key h
-find_window "$form4_caption"
-sleep 0.5
-screenshot 08-help "$window"
-ok "the help"
-xdotool key Escape
-gone "$form4_caption"
-wineserver -k 2>/dev/null || true
+screenshot 07-main-encoded "$form1"
+# The message log (Ctrl+M) and the help (Help > Help, closed with Escape) from the main window.
+show_log_and_help() { # shot-of-the-log shot-of-the-help
+    xdotool windowactivate --sync "$form1" 2>/dev/null || true
+    xdotool key ctrl+m
+    find_window "$form2_caption"
+    sleep 0.5
+    screenshot "$1" "$window"
+    log_width=$w
+    menu_item "$form1" h h
+    find_window "$form4_caption"
+    sleep 0.5
+    screenshot "$2" "$window"
+    help_width=$w
+    xdotool key Escape
+    gone "$form4_caption"
+}
+show_log_and_help 08-message-log 09-help
+log_width_100=$log_width help_width_100=$help_width
+ok "the message log and the help"
+restart_wine() {
+    wineserver -k 2>/dev/null || true
+    wineserver -p
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+restart_wine
 wait "$program" 2>/dev/null || true
-wineserver -p
-wine cmd /c exit </dev/null >/dev/null 2>&1
 
-# Twice the density, as a Windows display set to 200%.
+# Twice the density, as a Windows display set to 200%: every window twice as large, its text
+# drawn at twice the size rather than scaled up.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
 (cd "$files" && wine "$exe" >"$scratch/program-200.log" 2>&1 || true) &
 started+=($!)
 find_window "$form1_caption"
+form1=$window
+screenshot 10-intro-200 "$form1"
 sleep 8
 window_named "$form1_caption" || fail "the main window at 200% is gone"
-screenshot 09-main-200 "$window"
-geometry "$window"
+screenshot 11-main-200 "$form1"
 ((w >= 2 * $(px 3720) - 4)) || fail "the main window at 200% is $w pixels wide, not twice $(px 3720)"
-ok "the main window at 200% is twice as large"
-wineserver -k 2>/dev/null || true
-wineserver -p
-wine cmd /c exit </dev/null >/dev/null 2>&1
+show_log_and_help 12-message-log-200 13-help-200
+((log_width >= 2 * log_width_100 - 4)) || fail "the message log at 200% is $log_width pixels wide, not twice $log_width_100"
+((help_width >= 2 * help_width_100 - 4)) || fail "the help at 200% is $help_width pixels wide, not twice $help_width_100"
+ok "the intro, the main window, the message log and the help at 200% are twice as large"
+restart_wine
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+
+# In German: the program's texts and Qt's own, which the program carries on Windows. Saving over
+# a file asks with Qt's standard buttons, answered "&Ja" with Alt+J.
+replaced="alt.txt"
+printf 'old\r\n' >"$files/$replaced"
+(cd "$files" && LANG=de_DE.UTF-8 wine "$exe" "$letter" >"$scratch/program-de.log" 2>&1 || true) &
+started+=($!)
+find_window "Murmelot für Textdateien"
+form3=$window
+sleep 1
+screenshot 14-text-file-de "$form3"
+menu_item "$form3" d s
+find_window "$title"
+xdotool type --delay 20 "$replaced"
+xdotool key Return
+sleep 1
+find_window "$title"
+screenshot 15-replace-question-de "$window"
+xdotool key alt+j
+replaced_now() { cmp -s "$files/$letter" "$files/$replaced"; }
+wait_for "Alt+J (Ja) to replace $replaced" replaced_now
+ok "in German, with Qt's standard buttons in German"
+restart_wine
 
 step "3. the installer"
 wine "$setup" /S >"$scratch/setup.log" 2>&1 || fail "the silent install failed"
@@ -227,6 +298,35 @@ ok "Open with for .txt, and the .txt default left alone"
 version=$(wine "$installed/murmelot.exe" --version 2>/dev/null)
 [ "$version" = "The Murmelot 2.00" ] || fail "the installed program says $version"
 ok "the installed program runs"
+
+# Open with: a Unicode name through the registered command, into the text-file window.
+launch=$scratch/launch.exe
+x86_64-w64-mingw32-gcc -municode -O2 -Wall -Wextra -Werror -o "$launch" "$source_dir/launch.c" ||
+    fail "the launcher does not build"
+(cd "$files" && wine "$launch" open-with 'Applications\murmelot.exe' "$(windows_path "$files/$second")" \
+    >"$scratch/open-with.log" 2>&1) || fail "Open with did not start the program: $(cat "$scratch/open-with.log")"
+find_window "$form3_caption"
+form3=$window
+sleep 1
+screenshot 16-open-with "$form3"
+encode_and_save "$second" "Open with Жж.txt"
+ok "Open with shows a file with a Unicode name in the text-file window"
+restart_wine
+
+# Typed at a cmd prompt: the program prints into the console it was started from, in UTF-8 while
+# it runs, and gives the console its code page back.
+in_console() { # arguments...: the console's lines, then "status N codepage SAME|CHANGED"
+    (cd "$files" && wine "$launch" console "$(windows_path "$installed/murmelot.exe")" "$@" 2>&1 | tr -d '\r')
+}
+console_message="Grüße aus Köln Жж"
+expected_console="$("$linux" encode "$console_message")"
+console=$(in_console encode "$console_message")
+[ "$console" = "$expected_console"$'\n'"status 0 codepage SAME" ] ||
+    fail "in a console, encode printed: $console (expected $expected_console)"
+console=$(in_console encode --file "no such file.txt")
+[[ "$console" == "murmelot: "*"no such file.txt"*$'\n'"status 1 codepage SAME" ]] ||
+    fail "in a console, a missing file gave: $console"
+ok "in a console: the Linux bytes in UTF-8, a failure on its line, the exit status, the code page kept"
 wine "$installed/uninstall.exe" /S >"$scratch/uninstall.log" 2>&1 || fail "the silent uninstall failed"
 uninstalled() { [ ! -e "$installed" ]; }
 wait_for "the uninstaller to remove the program's folder" uninstalled
