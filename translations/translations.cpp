@@ -11,7 +11,7 @@ namespace {
 // Built into the program by the build (translations/CMakeLists.txt).
 const QString kCatalogueFolder = QStringLiteral(":/translations");
 const QString kCataloguePrefix = QStringLiteral("murmelot_");
-// Qt's own catalogue, for the texts of its dialogs and standard buttons, as the system ships it.
+// Qt's own catalogue, for the texts of its dialogs and standard buttons.
 const QString kQtCataloguePrefix = QStringLiteral("qtbase_");
 // The installed translators carry this name, so that a later call finds and replaces them.
 const QString kTranslatorName = QStringLiteral("murmelot_translator");
@@ -97,8 +97,10 @@ QString install(const QStringList &languages)
     const QString language = chooseLanguage(languages);
     if (language.isEmpty() || !installTranslator(kCatalogueFolder, kCataloguePrefix + language))
         return {};
-    // Without Qt's catalogue (not every system installs it) only the standard buttons stay English.
-    installTranslator(QLibraryInfo::path(QLibraryInfo::TranslationsPath), kQtCataloguePrefix + language);
+    // Qt's catalogue comes from the system, or from the program where it carries its own (on
+    // Windows); without it (not every system installs it) only the standard buttons stay English.
+    if (!installTranslator(QLibraryInfo::path(QLibraryInfo::TranslationsPath), kQtCataloguePrefix + language))
+        installTranslator(kCatalogueFolder, kQtCataloguePrefix + language);
     return language;
 }
 
