@@ -60,6 +60,14 @@ int errnoOf(DWORD error)
     }
 }
 
+// The whole path of a name, from the current folder; the name itself if the system cannot tell.
+QString fullPath(const QString &fileName)
+{
+    wchar_t path[32768];
+    const DWORD length = GetFullPathNameW(wide(fileName), DWORD(std::size(path)), path, nullptr);
+    return length > 0 && length < std::size(path) ? QString::fromWCharArray(path, int(length)) : fileName;
+}
+
 // What a name leads to, when it leads to anything: a folder, a device or pipe, or a disk file.
 struct Kind
 {
@@ -266,8 +274,10 @@ void FileWriter::forgetTemporary()
 
 std::optional<FileError> FileWriter::open(Accept accept)
 {
-    // Windows names lead to their file without links to follow: the name is the target.
-    m_target = m_fileName.toUtf8();
+    // Windows names lead to their file without links to follow: the target is the name, made
+    // whole, so that a change of folder cannot move it and ReplaceFileW finds the folder to put
+    // the old file aside in (Wine's does not for a name without one).
+    m_target = fullPath(m_fileName).toUtf8();
     const Kind old = kindOf(m_fileName);
     if (old.folder)
         return FileError{Step::Write, m_fileName, Reason::Folder};
@@ -288,7 +298,7 @@ std::optional<FileError> FileWriter::open(Accept accept)
     }
     const WritersLocked locked;
     QString temporary;
-    m_fd = createUnique(m_fileName, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL, &temporary);
+    m_fd = createUnique(QString::fromUtf8(m_target), GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL, &temporary);
     if (!m_fd.isOpen())
         return writeFailure(errno);
     m_temporary = temporary.toUtf8();
@@ -311,11 +321,12 @@ std::optional<FileError> FileWriter::commit()
         return writeFailure(error);
     }
     const QString temporary = QString::fromUtf8(m_temporary);
+    const QString target = QString::fromUtf8(m_target);
     // ReplaceFileW keeps the old file's attributes, security and streams, as a save on Linux keeps
     // its mode and owner; a name not taken yet, or a file system without it, gets a plain move.
     const bool replaced =
-        ReplaceFileW(wide(m_fileName), wide(temporary), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-        || MoveFileExW(wide(temporary), wide(m_fileName), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        ReplaceFileW(wide(target), wide(temporary), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+        || MoveFileExW(wide(temporary), wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!replaced) {
         const int moveError = errnoOf(GetLastError());
         discard();

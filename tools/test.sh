@@ -10,7 +10,7 @@
 #   web       the browser page: its WebAssembly cipher under Node.js, the page in chromium,
 #             firefox and webkit, and the web app in chromium
 #   windows   the Windows program, its zip and its installer under Wine, against the Linux
-#             program
+#             program, and the unit tests of the cipher and the file rules built for Windows
 # Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -114,7 +114,11 @@ windows() {
     tools/deps.sh windows
     gcc_build
     MURMELOT_JOBS=$jobs tools/build-windows.sh build/windows-out
-    tests/windows/run-windows.sh build/gcc build/windows-out
+    # The unit tests that need no more than Qt Core, built for Windows in the program's tree.
+    cmake -S . -B build/windows -DMURMELOT_BUILD_TESTS=ON
+    cmake --build build/windows -j "$jobs" --target core_tests cipher_tests filecore_tests textstream_tests \
+        fileaccess_win_tests
+    tests/windows/run-windows.sh build/gcc build/windows-out build/windows/tests
 }
 
 for stage in "${stages[@]}"; do

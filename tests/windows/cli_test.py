@@ -234,5 +234,12 @@ check("Ctrl+C: the old file stays as it was", (stop_folder / "out.txt").read_byt
 check("Ctrl+C: nothing is left beside it", leftovers(stop_folder, ["out.txt"]) == [],
       str(leftovers(stop_folder, ["out.txt"])))
 
+# Standard input that is not a file is copied to a scratch file in the temporary folder, which
+# goes with its last handle, however the program ended.
+wine_temp = list(Path(os.environ["WINEPREFIX"]).glob("drive_c/users/*/AppData/Local/Temp"))
+check("Wine's temporary folder is found", len(wine_temp) >= 1, str(wine_temp))
+scratch_left = [p.name for folder in wine_temp for p in folder.glob("murmelot*")]
+check("no scratch file is left in the temporary folder", scratch_left == [], str(scratch_left))
+
 print(f"windows command line: {passed} passed, {len(failures)} failed")
 sys.exit(1 if failures else 0)

@@ -13,12 +13,13 @@
 #      registration read back from Wine's registry; the installed program run; a file with a
 #      Unicode name opened through "Open with"; the program run from a console (tests/windows/
 #      launch.c starts it both ways); a silent uninstall that leaves nothing.
-# Usage: tests/windows/run-windows.sh LINUX_BUILD_DIR WINDOWS_OUTDIR
+#   and first, given a folder of unit tests built for Windows, each *_tests.exe in it.
+# Usage: tests/windows/run-windows.sh LINUX_BUILD_DIR WINDOWS_OUTDIR [WINDOWS_TESTS_DIR]
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND failed" >&2' ERR
 
-if [ $# -ne 2 ] || [ ! -x "$1/murmelot" ] || [ ! -f "$2/murmelot.exe" ]; then
-    echo "usage: $0 LINUX_BUILD_DIR WINDOWS_OUTDIR (with murmelot and murmelot.exe in them)" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ] || [ ! -x "$1/murmelot" ] || [ ! -f "$2/murmelot.exe" ]; then
+    echo "usage: $0 LINUX_BUILD_DIR WINDOWS_OUTDIR [WINDOWS_TESTS_DIR] (with murmelot and murmelot.exe in them)" >&2
     exit 2
 fi
 source_dir=$(realpath "$(dirname "$0")")
@@ -73,6 +74,17 @@ wineserver -w
 # away from the output of the runs, which they would hold open.
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
+
+if [ $# -eq 3 ]; then
+    step "0. the unit tests built for Windows"
+    mapfile -t unit_tests < <(find "$3" -name '*_tests.exe' | sort)
+    ((${#unit_tests[@]} > 0)) || fail "no unit tests in $3"
+    for unit_test in "${unit_tests[@]}"; do
+        wine "$unit_test" --gtest_brief=1 >"$scratch/unit.log" 2>&1 ||
+            fail "$(basename "$unit_test") under Wine: $(tr -d '\r' <"$scratch/unit.log" | grep -E 'FAILED|Failure' | head -20)"
+        ok "$(basename "$unit_test"): $(tr -d '\r' <"$scratch/unit.log" | grep -E '^\[  PASSED  \]' || true)"
+    done
+fi
 
 step "1. the command line against the Linux program"
 python3 "$source_dir/cli_test.py" "$linux" "$exe" "$scratch/cli" || fail "the command line differs from Linux"
