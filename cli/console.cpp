@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 
 #include <cerrno>
-#include <cstdio>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -69,9 +69,11 @@ QString standardOutputName()
 
 void printError(const QString &message)
 {
+    // Straight to the descriptor, as the output goes: on Windows the C runtime's stderr stays
+    // unusable when the program was started without one, though the descriptor gets the console.
     const QByteArray line = "murmelot: " + message.toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    std::ignore = TextFile::writeAll(STDERR_FILENO, line); // nowhere left to tell a failure
+
 }
 
 } // namespace Console

@@ -1,6 +1,5 @@
 #include "cli/console.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -24,7 +23,9 @@ void restoreConsoleCodePage()
 // or PowerShell has none, though it may write to their console.
 bool isMissing(int fd)
 {
-    return _get_osfhandle(fd) == intptr_t(INVALID_HANDLE_VALUE) || _get_osfhandle(fd) == 0;
+    // The C runtime gives -2 for such a stream, and the system may give no handle or an invalid one.
+    const intptr_t handle = _get_osfhandle(fd);
+    return handle == -2 || handle == intptr_t(INVALID_HANDLE_VALUE) || handle == 0;
 }
 
 // Puts the console's device on a missing stream, the way the console would have given it.
@@ -61,10 +62,8 @@ void reserveStandardStreams()
             useConsole(0, L"CONIN$", GENERIC_READ | GENERIC_WRITE);
         if (missing[1])
             useConsole(1, L"CONOUT$", GENERIC_READ | GENERIC_WRITE);
-        if (missing[2]) {
+        if (missing[2])
             useConsole(2, L"CONOUT$", GENERIC_READ | GENERIC_WRITE);
-            std::freopen("CONOUT$", "w", stderr);
-        }
     }
     // Text goes out as UTF-8 bytes, as on Linux: a console is told so while the program runs.
     if (GetConsoleWindow() != nullptr) {
@@ -77,7 +76,6 @@ void reserveStandardStreams()
         if (!isMissing(fd))
             _setmode(fd, _O_BINARY);
     }
-    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 QStringList arguments(int, char **)

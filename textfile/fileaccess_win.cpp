@@ -74,6 +74,7 @@ struct Kind
     bool exists = false;
     bool folder = false;
     bool readOnly = false;
+    DWORD attributes = 0; // of a file: hidden, system, archive and the like
     DWORD fileType = FILE_TYPE_DISK;
 };
 
@@ -85,6 +86,7 @@ Kind kindOf(const QString &fileName)
         kind.exists = true;
         kind.folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
         kind.readOnly = attributes & FILE_ATTRIBUTE_READONLY;
+        kind.attributes = attributes;
     }
     if (kind.folder)
         return kind;
@@ -303,6 +305,12 @@ std::optional<FileError> FileWriter::open(Accept accept)
         return writeFailure(errno);
     m_temporary = temporary.toUtf8();
     m_slot = UnfinishedFiles::claim(m_temporary.constData());
+    // The new file takes the old one's attributes, as a save on Linux keeps the mode, whichever
+    // way it is put in place (ReplaceFileW keeps them too, where it works).
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+        | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (old.exists && (old.attributes & kKept) != 0)
+        SetFileAttributesW(wide(temporary), old.attributes & kKept);
     return std::nullopt;
 }
 

@@ -118,7 +118,7 @@ windows() {
     cmake -S . -B build/windows -DMURMELOT_BUILD_TESTS=ON
     cmake --build build/windows -j "$jobs" --target core_tests cipher_tests filecore_tests textstream_tests \
         fileaccess_win_tests
-    tests/windows/run-windows.sh build/gcc build/windows-out build/windows/tests
+    tests/windows/run-windows.sh build/gcc build/windows-out build/windows
 }
 
 for stage in "${stages[@]}"; do

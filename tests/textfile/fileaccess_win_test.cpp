@@ -157,16 +157,17 @@ TEST_F(WindowsFileAccess, AMissingFileIsTold)
 TEST_F(WindowsFileAccess, AFileOpenForReadingCanBeReplaced)
 {
     write(path(u"self.txt"_qs), "before");
-    const TextFile::OpenedFile reading = TextFile::openForReading(path(u"self.txt"_qs), Accept::RegularFiles);
-    ASSERT_EQ(reading.error, std::nullopt);
-    char bytes[16] = {};
-    EXPECT_EQ(TextFile::readSome(reading.fd.get(), bytes, sizeof bytes), 6);
-    const std::optional<FileError> saved = save(path(u"self.txt"_qs), "after");
-    // Wine, unlike Windows, refuses to replace a file that is open; then nothing may change.
-    if (saved)
-        EXPECT_EQ(contents(path(u"self.txt"_qs)), QByteArray("before"));
-    else
-        EXPECT_EQ(contents(path(u"self.txt"_qs)), QByteArray("after"));
+    std::optional<FileError> saved;
+    {
+        const TextFile::OpenedFile reading = TextFile::openForReading(path(u"self.txt"_qs), Accept::RegularFiles);
+        ASSERT_EQ(reading.error, std::nullopt);
+        char bytes[16] = {};
+        EXPECT_EQ(TextFile::readSome(reading.fd.get(), bytes, sizeof bytes), 6);
+        saved = save(path(u"self.txt"_qs), "after");
+    }
+    EXPECT_EQ(saved, std::nullopt);
+    EXPECT_EQ(contents(path(u"self.txt"_qs)), QByteArray("after"));
+    // The old file, open while it was replaced, is gone once it is closed.
     EXPECT_EQ(entries(), QStringList{u"self.txt"_qs});
 }
 

@@ -307,6 +307,7 @@ TEST(TextStream, FailuresSayWhereAndWhy)
         EXPECT_EQ(streamed(shorter, TextCodec::encodeText, 4).error,
                   (FileError{FileError::Step::Read, kIn, FileError::Reason::Changed}));
     }
+#ifndef Q_OS_WIN // Windows has no device that is always full
     {
         QByteArray file("Quay\r\n");
         QBuffer in(&file);
@@ -316,6 +317,7 @@ TEST(TextStream, FailuresSayWhereAndWhy)
         EXPECT_EQ(TextFile::transformFile({in, kIn}, {full, kOut}, FileCore::Direction::Encode),
                   (FileError{FileError::Step::Write, kOut, FileError::Reason::System, ENOSPC}));
     }
+#endif
 }
 
 } // namespace

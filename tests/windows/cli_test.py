@@ -12,11 +12,9 @@ Usage: cli_test.py LINUX_PROGRAM WINDOWS_PROGRAM WORK_FOLDER
 import os
 import random
 import re
-import signal
 import stat
 import subprocess
 import sys
-import time
 from pathlib import Path
 
 linux, windows, work = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve(), Path(sys.argv[3]).resolve()
@@ -194,51 +192,18 @@ self_expected = (work / "self.txt").read_bytes()
 (work / "self.txt").write_bytes(own_input)
 before = leftovers(work, [])
 result = run_windows(["encode", "--file", "self.txt", "-o", "self.txt"])
-# Windows replaces a file that is open for reading, as the input is, when it was opened to be
-# shared for deleting; Wine refuses to. There the write must fail cleanly: the file as it was,
-# nothing left beside it, one line saying why.
-if result.returncode == 0:
-    check("Windows: -o onto its own input gives the Linux bytes", (work / "self.txt").read_bytes() == self_expected)
-else:
-    print(f"note: -o onto its own input refused here: {result.stderr.decode(errors='replace').strip()}")
-    check("Windows: a refused -o onto its own input fails with status 1", result.returncode == 1)
-    check("Windows: a refused -o onto its own input leaves the file as it was",
-          (work / "self.txt").read_bytes() == own_input)
-    check("Windows: a refused -o onto its own input leaves nothing behind", leftovers(work, before) == [])
-
-# Ctrl+C while -o is written from a slow standard input (Wine turns SIGINT into the console's
-# Ctrl+C): the unfinished file goes, the old file stays as it was, and the program ends.
-stop_folder = work / "stopped"
-stop_folder.mkdir(exist_ok=True)
-(stop_folder / "out.txt").write_bytes(b"old\r\n")
-program = subprocess.Popen(["wine", str(windows), "encode", "-f", "-", "-o", "out.txt"], stdin=subprocess.PIPE,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=stop_folder, start_new_session=True,
-                           env={**os.environ, "LANG": "C.UTF-8"})
-program.stdin.write(b"Written before the stop\n" * 1024)  # less than a pipe holds
-program.stdin.flush()
-deadline = time.monotonic() + 60
-while leftovers(stop_folder, ["out.txt"]) == [] and time.monotonic() < deadline:
-    time.sleep(0.1)
-unfinished = leftovers(stop_folder, ["out.txt"])
-check("Ctrl+C: the new file is being written beside the old one", len(unfinished) == 1, str(unfinished))
-os.killpg(program.pid, signal.SIGINT)
-try:
-    status = program.wait(timeout=60)
-except subprocess.TimeoutExpired:
-    os.killpg(program.pid, signal.SIGKILL)
-    status = program.wait()
-    check("Ctrl+C ends the program", False, "it went on")
-program.stdin.close()
-check("Ctrl+C: the program ends with a failure", status != 0, str(status))
-check("Ctrl+C: the old file stays as it was", (stop_folder / "out.txt").read_bytes() == b"old\r\n")
-check("Ctrl+C: nothing is left beside it", leftovers(stop_folder, ["out.txt"]) == [],
-      str(leftovers(stop_folder, ["out.txt"])))
+# The input is open, shared for deleting, while its file is replaced.
+check("Windows: -o onto its own input", result.returncode == 0, result.stderr.decode(errors="replace"))
+check("Windows: -o onto its own input gives the Linux bytes", (work / "self.txt").read_bytes() == self_expected)
+check("Windows: -o onto its own input leaves nothing behind", leftovers(work, before) == [],
+      str(leftovers(work, before)))
 
 # Standard input that is not a file is copied to a scratch file in the temporary folder, which
 # goes with its last handle, however the program ended.
-wine_temp = list(Path(os.environ["WINEPREFIX"]).glob("drive_c/users/*/AppData/Local/Temp"))
-check("Wine's temporary folder is found", len(wine_temp) >= 1, str(wine_temp))
-scratch_left = [p.name for folder in wine_temp for p in folder.glob("murmelot*")]
+windows_temp = subprocess.run(["wine", "cmd", "/c", "echo", "%TEMP%"], capture_output=True, text=True).stdout.strip()
+wine_temp = Path(subprocess.run(["winepath", "-u", windows_temp], capture_output=True, text=True).stdout.strip())
+check("Wine's temporary folder is found", wine_temp.is_dir(), f"{windows_temp} {wine_temp}")
+scratch_left = [p.name for p in wine_temp.glob("murmelot*")]
 check("no scratch file is left in the temporary folder", scratch_left == [], str(scratch_left))
 
 print(f"windows command line: {passed} passed, {len(failures)} failed")

@@ -5,11 +5,17 @@
 //                                    own, as a windowed program typed at a cmd prompt starts;
 //                                    prints the console's text as UTF-8, then a line
 //                                    "status N codepage SAME|CHANGED"
+//   launch stop-while-writing PROGRAM ARGS...
+//                                    runs PROGRAM so, but with standard input a pipe that gets
+//                                    24 KiB and stays open; once a file *.tmp appears in the
+//                                    current folder, presses Ctrl+C in the console; prints
+//                                    "status N"
 // Exit status 0 when the program was started, 1 when it could not be, 2 after wrong usage.
 #include <windows.h>
 
 #include <shellapi.h>
 #include <stdio.h>
+#include <string.h>
 #include <wchar.h>
 
 static HANDLE output;
@@ -109,6 +115,68 @@ static int inConsole(int count, wchar_t **words)
     return 0;
 }
 
+static int stopWhileWriting(int count, wchar_t **words)
+{
+    FreeConsole();
+    if (!AllocConsole()) {
+        fprintf(stderr, "launch: no console: error %lu\n", GetLastError());
+        return 1;
+    }
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, NULL, TRUE};
+    HANDLE readEnd, writeEnd;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 1 << 16)) {
+        fprintf(stderr, "launch: no pipe: error %lu\n", GetLastError());
+        return 1;
+    }
+    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+    // Standard output and error missing, as for a windowed program typed at a prompt with its
+    // input redirected: the program attaches to this console, and so hears its Ctrl+C.
+    STARTUPINFOW startup = {0};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = readEnd;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessW(NULL, commandLine(count, words), NULL, NULL, TRUE, DETACHED_PROCESS, NULL, NULL, &startup,
+                        &process)) {
+        fprintf(stderr, "launch: CreateProcessW failed with error %lu\n", GetLastError());
+        return 1;
+    }
+    CloseHandle(readEnd);
+    // Only now, so that the program does not inherit it: this process ignores the Ctrl+C it sends.
+    SetConsoleCtrlHandler(NULL, TRUE);
+    static char bytes[24 * 1024];
+    memset(bytes, 'a', sizeof bytes);
+    DWORD written;
+    WriteFile(writeEnd, bytes, sizeof bytes, &written, NULL);
+    int seen = 0;
+    for (int wait = 0; wait < 600 && !seen; ++wait) {
+        WIN32_FIND_DATAW found;
+        const HANDLE search = FindFirstFileW(L"*.tmp", &found);
+        seen = search != INVALID_HANDLE_VALUE;
+        if (seen)
+            FindClose(search);
+        else
+            Sleep(100);
+    }
+    if (!seen) {
+        fprintf(stderr, "launch: no new file appeared\n");
+        TerminateProcess(process.hProcess, 1);
+        return 1;
+    }
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+        fprintf(stderr, "launch: the program went on after Ctrl+C\n");
+        TerminateProcess(process.hProcess, 1);
+        return 1;
+    }
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(writeEnd);
+    wchar_t last[32];
+    print(last, swprintf(last, 32, L"status %lu\n", status));
+    return 0;
+}
+
 int wmain(int argc, wchar_t **argv)
 {
     output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -116,6 +184,8 @@ int wmain(int argc, wchar_t **argv)
         return openWith(argv[2], argv[3]);
     if (argc >= 3 && wcscmp(argv[1], L"console") == 0)
         return inConsole(argc - 2, argv + 2);
-    fprintf(stderr, "usage: launch open-with CLASS FILE | launch console PROGRAM ARGS...\n");
+    if (argc >= 3 && wcscmp(argv[1], L"stop-while-writing") == 0)
+        return stopWhileWriting(argc - 2, argv + 2);
+    fprintf(stderr, "usage: launch open-with CLASS FILE | launch console|stop-while-writing PROGRAM ARGS...\n");
     return 2;
 }

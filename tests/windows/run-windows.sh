@@ -75,6 +75,14 @@ wineserver -w
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
+# Starts the program as Windows does from a console and through Open with.
+launch=$scratch/launch.exe
+x86_64-w64-mingw32-gcc -municode -O2 -Wall -Wextra -Werror -o "$launch" "$source_dir/launch.c" ||
+    fail "the launcher does not build"
+windows_path() { # path: the path as Windows programs see it under Wine
+    printf 'Z:%s' "${1//\//\\}"
+}
+
 if [ $# -eq 3 ]; then
     step "0. the unit tests built for Windows"
     mapfile -t unit_tests < <(find "$3" -name '*_tests.exe' | sort)
@@ -89,6 +97,17 @@ fi
 step "1. the command line against the Linux program"
 python3 "$source_dir/cli_test.py" "$linux" "$exe" "$scratch/cli" || fail "the command line differs from Linux"
 ok "the command line gives the Linux bytes and statuses"
+# Ctrl+C in the console while -o is written from a standard input that has not ended: the
+# unfinished file goes, the old file stays as it was, and the program ends. (Wine ends it with
+# status 0, Windows with 0xC000013A.)
+stopped=$scratch/stopped
+mkdir -p "$stopped"
+printf 'old\r\n' >"$stopped/out.txt"
+(cd "$stopped" && wine "$launch" stop-while-writing "$(windows_path "$exe")" encode -f - -o out.txt \
+    >"$scratch/stopped.log" 2>&1) || fail "Ctrl+C while writing: $(tr -d '\r' <"$scratch/stopped.log")"
+[ "$(ls -A "$stopped")" = out.txt ] || fail "Ctrl+C while writing left $(ls -A "$stopped" | tr '\n' ' ')"
+[ "$(cat "$stopped/out.txt")" = $'old\r' ] || fail "Ctrl+C while writing changed the old file"
+ok "Ctrl+C while -o writes leaves the old file and nothing beside it"
 
 step "2. the windows"
 # Window sizes as the program sets them, in pixels at 100% (15 twips make one pixel).
@@ -134,9 +153,6 @@ paste_text() { # text
     printf '%s' "$1" | xclip -selection clipboard -i
     sleep 0.3
     xdotool key ctrl+v
-}
-windows_path() { # path: the path as Windows programs see it under Wine
-    printf 'Z:%s' "${1//\//\\}"
 }
 # Encodes the text in the text-file window `form3` and saves it through File > Save under `name`
 # in $files, where the loaded file came from, then holds the saved bytes against
@@ -312,9 +328,6 @@ version=$(wine "$installed/murmelot.exe" --version 2>/dev/null)
 ok "the installed program runs"
 
 # Open with: a Unicode name through the registered command, into the text-file window.
-launch=$scratch/launch.exe
-x86_64-w64-mingw32-gcc -municode -O2 -Wall -Wextra -Werror -o "$launch" "$source_dir/launch.c" ||
-    fail "the launcher does not build"
 (cd "$files" && wine "$launch" open-with 'Applications\murmelot.exe' "$(windows_path "$files/$second")" \
     >"$scratch/open-with.log" 2>&1) || fail "Open with did not start the program: $(cat "$scratch/open-with.log")"
 find_window "$form3_caption"
