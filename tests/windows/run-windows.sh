@@ -199,12 +199,19 @@ ok "File > Save wrote the bytes of murmelot encode --file"
 screenshot 04-text-file-encoded "$form3"
 # File > Load: the system's Open dialog, a Unicode name pasted into it.
 menu_item "$form3" f l
-find_window "Open"
+# The program gives the dialog no caption: Windows then shows "Open", Wine nothing. It is the
+# window that takes the focus from the text-file window.
+dialog_active() {
+    window=$(xdotool getactivewindow 2>/dev/null) && [ "$window" != "$form3" ] && xwininfo -id "$window" >/dev/null 2>&1
+}
+wait_for "the Open dialog" dialog_active
+dialog=$window
 sleep 1
-screenshot 05-open-dialog "$window"
+screenshot 05-open-dialog "$dialog"
 paste_text "$(windows_path "$files/$second")"
 xdotool key Return
-gone "Open"
+dialog_closed() { ! xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; }
+wait_for "the Open dialog to close" dialog_closed
 sleep 1
 encode_and_save "$second" "Ausgabe für Köln Жж 日本.txt"
 ok "a Unicode name through the Open dialog and another through the Save dialog, in UTF-16"
@@ -283,6 +290,8 @@ find_window "Murmelot für Textdateien"
 form3=$window
 sleep 1
 screenshot 14-text-file-de "$form3"
+click_twips "$form3" "$bar3" 240 4200 1455 495 # Encode
+sleep 2
 menu_item "$form3" d s
 find_window "$title"
 xdotool type --delay 20 "$replaced"
@@ -291,7 +300,8 @@ sleep 1
 find_window "$title"
 screenshot 15-replace-question-de "$window"
 xdotool key alt+j
-replaced_now() { cmp -s "$files/$letter" "$files/$replaced"; }
+(cd "$files" && "$linux" encode --file "$letter") >"$scratch/expected-file"
+replaced_now() { cmp -s "$scratch/expected-file" "$files/$replaced"; }
 wait_for "Alt+J (Ja) to replace $replaced" replaced_now
 ok "in German, with Qt's standard buttons in German"
 restart_wine
