@@ -73,7 +73,6 @@ void printError(const QString &message)
     // unusable when the program was started without one, though the descriptor gets the console.
     const QByteArray line = "murmelot: " + message.toUtf8() + '\n';
     std::ignore = TextFile::writeAll(STDERR_FILENO, line); // nowhere left to tell a failure
-
 }
 
 } // namespace Console

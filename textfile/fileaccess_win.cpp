@@ -73,8 +73,7 @@ struct Kind
 {
     bool exists = false;
     bool folder = false;
-    bool readOnly = false;
-    DWORD attributes = 0; // of a file: hidden, system, archive and the like
+    DWORD attributes = 0; // of a file: read-only, hidden, system, archive and the like
     DWORD fileType = FILE_TYPE_DISK;
 };
 
@@ -85,7 +84,6 @@ Kind kindOf(const QString &fileName)
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         kind.exists = true;
         kind.folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
-        kind.readOnly = attributes & FILE_ATTRIBUTE_READONLY;
         kind.attributes = attributes;
     }
     if (kind.folder)
@@ -295,7 +293,7 @@ std::optional<FileError> FileWriter::open(Accept accept)
         }
         // A read-only file is one its owner does not want changed, and Windows would refuse
         // only at the end, after all was written.
-        if (old.readOnly)
+        if (old.attributes & FILE_ATTRIBUTE_READONLY)
             return writeFailure(EACCES);
     }
     const WritersLocked locked;

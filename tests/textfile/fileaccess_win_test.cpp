@@ -48,6 +48,14 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
+    bool setAttributes(const QString &name, DWORD value) const
+    {
+        return SetFileAttributesW(reinterpret_cast<const wchar_t *>(path(name).utf16()), value);
+    }
+    DWORD attributes(const QString &name) const
+    {
+        return GetFileAttributesW(reinterpret_cast<const wchar_t *>(path(name).utf16()));
+    }
     // Writes `bytes` through a FileWriter and commits them.
     static std::optional<FileError> save(const QString &name, const QByteArray &bytes)
     {
@@ -78,16 +86,14 @@ TEST_F(WindowsFileAccess, SavesUnderUnicodeNamesInOneStep)
 // that it is hidden. The name is relative, as the command line is given it.
 TEST_F(WindowsFileAccess, AReplacedFileKeepsItsAttributes)
 {
-    const QString hidden = path(u"hidden.txt"_qs);
-    write(hidden, "old");
-    const auto *name = reinterpret_cast<const wchar_t *>(hidden.utf16());
-    ASSERT_TRUE(SetFileAttributesW(name, FILE_ATTRIBUTE_HIDDEN));
+    write(path(u"hidden.txt"_qs), "old");
+    ASSERT_TRUE(setAttributes(u"hidden.txt"_qs, FILE_ATTRIBUTE_HIDDEN));
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
     EXPECT_EQ(save(u"hidden.txt"_qs, "new"), std::nullopt);
     QDir::setCurrent(before);
-    EXPECT_EQ(contents(hidden), QByteArray("new"));
-    EXPECT_TRUE(GetFileAttributesW(name) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(contents(path(u"hidden.txt"_qs)), QByteArray("new"));
+    EXPECT_TRUE(attributes(u"hidden.txt"_qs) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hidden.txt"_qs});
 }
 
@@ -112,8 +118,7 @@ TEST_F(WindowsFileAccess, AnUncommittedWriterLeavesTheOldFile)
 TEST_F(WindowsFileAccess, RefusesWhatIsNotAWritableFile)
 {
     write(path(u"locked.txt"_qs), "keep me");
-    ASSERT_TRUE(SetFileAttributesW(reinterpret_cast<const wchar_t *>(path(u"locked.txt"_qs).utf16()),
-                                   FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(setAttributes(u"locked.txt"_qs, FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(u"folder"_qs));
 
     const std::optional<FileError> locked = save(path(u"locked.txt"_qs), "new");
@@ -133,7 +138,7 @@ TEST_F(WindowsFileAccess, RefusesWhatIsNotAWritableFile)
     EXPECT_EQ(TextFile::openForReading(u"NUL"_qs, Accept::RegularFiles).error->reason,
               FileError::Reason::CharacterDevice);
     EXPECT_EQ(entries(), (QStringList{u"folder"_qs, u"locked.txt"_qs}));
-    SetFileAttributesW(reinterpret_cast<const wchar_t *>(path(u"locked.txt"_qs).utf16()), FILE_ATTRIBUTE_NORMAL);
+    setAttributes(u"locked.txt"_qs, FILE_ATTRIBUTE_NORMAL);
 }
 
 // The command line writes to a device as it is, rather than replacing it.

@@ -68,23 +68,45 @@ static wchar_t *commandLine(int count, wchar_t **words)
     return line;
 }
 
-static int inConsole(int count, wchar_t **words)
+// A console of this process's own, in place of any it has.
+static int newConsole(void)
 {
     FreeConsole();
     if (!AllocConsole()) {
         fprintf(stderr, "launch: no console: error %lu\n", GetLastError());
-        return 1;
+        return 0;
     }
-    const UINT codePage = GetConsoleOutputCP();
-    // Wine hands its console and standard handles to a windowed program it starts, which Windows
-    // does not; started detached, the program meets what it meets under Windows.
+    return 1;
+}
+
+// Starts the program with no console of its own, and standard input `input` where one is given
+// (output and error missing): a windowed program typed at a prompt, which may attach to its
+// parent's console. Wine hands its console and standard handles to a windowed program it starts,
+// which Windows does not; started detached, the program meets what it meets under Windows.
+static int startDetached(int count, wchar_t **words, HANDLE input, PROCESS_INFORMATION *process)
+{
     STARTUPINFOW startup = {0};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process;
-    if (!CreateProcessW(NULL, commandLine(count, words), NULL, NULL, FALSE, DETACHED_PROCESS, NULL, NULL, &startup, &process)) {
-        fprintf(stderr, "launch: CreateProcessW failed with error %lu\n", GetLastError());
-        return 1;
+    if (input != NULL) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = input;
     }
+    if (!CreateProcessW(NULL, commandLine(count, words), NULL, NULL, input != NULL, DETACHED_PROCESS, NULL, NULL,
+                        &startup, process)) {
+        fprintf(stderr, "launch: CreateProcessW failed with error %lu\n", GetLastError());
+        return 0;
+    }
+    return 1;
+}
+
+static int inConsole(int count, wchar_t **words)
+{
+    if (!newConsole())
+        return 1;
+    const UINT codePage = GetConsoleOutputCP();
+    PROCESS_INFORMATION process;
+    if (!startDetached(count, words, NULL, &process))
+        return 1;
     WaitForSingleObject(process.hProcess, 60000);
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
@@ -117,11 +139,8 @@ static int inConsole(int count, wchar_t **words)
 
 static int stopWhileWriting(int count, wchar_t **words)
 {
-    FreeConsole();
-    if (!AllocConsole()) {
-        fprintf(stderr, "launch: no console: error %lu\n", GetLastError());
+    if (!newConsole())
         return 1;
-    }
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, NULL, TRUE};
     HANDLE readEnd, writeEnd;
     if (!CreatePipe(&readEnd, &writeEnd, &inherited, 1 << 16)) {
@@ -129,18 +148,10 @@ static int stopWhileWriting(int count, wchar_t **words)
         return 1;
     }
     SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
-    // Standard output and error missing, as for a windowed program typed at a prompt with its
-    // input redirected: the program attaches to this console, and so hears its Ctrl+C.
-    STARTUPINFOW startup = {0};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = readEnd;
+    // With its output missing, the program attaches to this console, and so hears its Ctrl+C.
     PROCESS_INFORMATION process;
-    if (!CreateProcessW(NULL, commandLine(count, words), NULL, NULL, TRUE, DETACHED_PROCESS, NULL, NULL, &startup,
-                        &process)) {
-        fprintf(stderr, "launch: CreateProcessW failed with error %lu\n", GetLastError());
+    if (!startDetached(count, words, readEnd, &process))
         return 1;
-    }
     CloseHandle(readEnd);
     // Only now, so that the program does not inherit it: this process ignores the Ctrl+C it sends.
     SetConsoleCtrlHandler(NULL, TRUE);

@@ -154,23 +154,28 @@ paste_text() { # text
     sleep 0.3
     xdotool key ctrl+v
 }
-# Encodes the text in the text-file window `form3` and saves it through File > Save under `name`
-# in $files, where the loaded file came from, then holds the saved bytes against
-# `murmelot encode --file SOURCE`; screenshots the Save dialog as `shot` if one is named.
-encode_and_save() { # source name [shot]
-    local source=$1 name=$2 shot=${3:-}
+# Encodes the text in the text-file window `form3` and gives `name` to File > Save, whose menu is
+# under Alt+`menu-letter`; screenshots the Save dialog as `shot` if one is named.
+encode_and_give_name() { # menu-letter name [shot]
     click_twips "$form3" "$bar3" 240 4200 1455 495 # Encode
     sleep 2
-    menu_item "$form3" f s
+    menu_item "$form3" "$1" s
     find_window "$title"
-    [ -z "$shot" ] || screenshot "$shot" "$window"
-    paste_text "$name"
+    [ -z "${3:-}" ] || screenshot "$3" "$window"
+    paste_text "$2"
     xdotool key Return
-    saved_exists() { [ -s "$files/$name" ]; }
-    wait_for "File > Save to write $name" saved_exists
-    sleep 1
-    (cd "$files" && "$linux" encode --file "$source") >"$scratch/expected-file"
-    cmp "$scratch/expected-file" "$files/$name" || fail "$name differs from murmelot encode --file"
+}
+# Waits until `name` in $files, where the loaded file came from, holds the bytes of
+# `murmelot encode --file SOURCE`.
+saved_as_encoded() { # source name
+    local name=$2
+    (cd "$files" && "$linux" encode --file "$1") >"$scratch/expected-file"
+    saved() { cmp -s "$scratch/expected-file" "$files/$name"; }
+    wait_for "File > Save to write the bytes of murmelot encode --file to $name" saved
+}
+encode_and_save() { # source name [shot]
+    encode_and_give_name f "$2" "${3:-}"
+    saved_as_encoded "$1" "$2"
 }
 
 files=$scratch/files
@@ -290,19 +295,12 @@ find_window "Murmelot für Textdateien"
 form3=$window
 sleep 1
 screenshot 14-text-file-de "$form3"
-click_twips "$form3" "$bar3" 240 4200 1455 495 # Encode
-sleep 2
-menu_item "$form3" d s
-find_window "$title"
-xdotool type --delay 20 "$replaced"
-xdotool key Return
+encode_and_give_name d "$replaced"
 sleep 1
 find_window "$title"
 screenshot 15-replace-question-de "$window"
 xdotool key alt+j
-(cd "$files" && "$linux" encode --file "$letter") >"$scratch/expected-file"
-replaced_now() { cmp -s "$scratch/expected-file" "$files/$replaced"; }
-wait_for "Alt+J (Ja) to replace $replaced" replaced_now
+saved_as_encoded "$letter" "$replaced"
 ok "in German, with Qt's standard buttons in German"
 restart_wine
 
