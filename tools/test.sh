@@ -35,6 +35,10 @@ done
 tools/deps.sh test
 
 jobs=$(nproc)
+# The build folder is its owner's alone, as a checkout in root's home is: a test that acts as
+# another user must not lean on reaching the tree, and every run proves it does not.
+mkdir -p build
+chmod 0700 build
 export QT_QPA_PLATFORM=offscreen
 # A compiler cache, where one is installed, shares objects between builds and checkouts.
 launcher=()
