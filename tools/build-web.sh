@@ -29,7 +29,7 @@ exported=_malloc,_free,_murmelot_encode_message_utf16_into,_murmelot_decode_mess
 exported+=,_murmelot_file_state_new,_murmelot_file_state_free,_murmelot_file_scan
 exported+=,_murmelot_encode_file_chunk,_murmelot_decode_file_chunk,_murmelot_file_state_finish
 exported+=,_murmelot_file_state_encoding
-(cd "$source_dir" && em++ -std=c++20 -O3 -I. cipher/core/*.cpp textfile/core/*.cpp cipher/c/*.cpp \
+(cd "$source_dir" && em++ -std=c++20 -O3 -I. cipher/core/*.cpp textfile/core/*.cpp capi/*.cpp \
     -o "$work/murmelot-core.js" \
     -sMODULARIZE=1 -sEXPORT_NAME=createMurmelotCore -sENVIRONMENT=web,worker,node \
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS="$exported")
