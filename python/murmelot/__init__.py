@@ -28,7 +28,8 @@ import ctypes
 import enum
 import shutil
 import tempfile
-from typing import BinaryIO, Callable, Iterator, Tuple
+import threading
+from typing import BinaryIO, Callable, Iterator
 
 from . import _library
 from ._library import LibraryNotFoundError
@@ -79,7 +80,7 @@ def _utf8(text: str, function: str) -> bytes:
     if not isinstance(text, str):
         raise TypeError(f"{function}() takes a str, not {type(text).__name__}")
     try:
-        return text.encode("utf-8")
+        return text.encode()
     except UnicodeEncodeError as error:
         raise LoneSurrogateError(
             f"{function}(): the text holds a lone surrogate U+{ord(text[error.start]):04X} at index "
@@ -97,21 +98,52 @@ def _check(status: int, function: str) -> None:
     raise RuntimeError(f"{function}(): The Murmelot's C library failed with status {status}")
 
 
+class _Scratch(threading.local):
+    """Each thread's buffer for results, with the lengths the C library reads and writes, kept
+    between calls as ready-made ctypes objects: a chat bot codes many short messages, and
+    converting the arguments afresh for each call would cost as much as the coding."""
+
+    def __init__(self) -> None:
+        self.space = ()
+        self.reserve(1024)
+
+    def reserve(self, size: int) -> None:
+        """Room for a result of size bytes."""
+        if self.space and self.space[1].value >= size:
+            return
+        buffer, length = ctypes.create_string_buffer(size), ctypes.c_size_t()
+        self.space = (buffer, ctypes.c_size_t(size), ctypes.c_size_t(), length, ctypes.byref(length))
+
+
+_scratch = _Scratch()
+
+
 def _coder(name: str) -> Callable[[str], str]:
     symbol = f"murmelot_{name}_utf8_into"
+    function = None
 
+    # As few steps as it takes: a short message is coded in about the time of one call of ctypes.
     def code(text: str) -> str:
-        data = _utf8(text, name)
-        function = getattr(_library.library(), symbol)
-        length = ctypes.c_size_t()
-        # Room for the usual result at once; a longer one is told its size and asked again.
-        buffer = ctypes.create_string_buffer(2 * len(data) + 16)
-        status = function(data, len(data), buffer, len(buffer), ctypes.byref(length))
-        if status == _library.BUFFER_TOO_SMALL:
-            buffer = ctypes.create_string_buffer(length.value)
-            status = function(data, len(data), buffer, len(buffer), ctypes.byref(length))
-        _check(status, name)
-        return ctypes.string_at(buffer, length.value).decode("utf-8")
+        nonlocal function
+        data = text.encode() if type(text) is str and text.isascii() else _utf8(text, name)
+        if function is None:
+            function = getattr(_library.library(), symbol)
+        size = len(data)
+        if size > 500:
+            # Room for the usual result at once.
+            _scratch.reserve(2 * size + 16)
+        buffer, buffer_size, in_length, length, length_ref = _scratch.space
+        in_length.value = size
+        status = function(data, in_length, buffer, buffer_size, length_ref)
+        if status:
+            if status != _library.BUFFER_TOO_SMALL:
+                _check(status, name)
+            # A longer result is told its size and asked again.
+            _scratch.reserve(length.value)
+            buffer, buffer_size, in_length, length, length_ref = _scratch.space
+            in_length.value = size
+            _check(function(data, in_length, buffer, buffer_size, length_ref), name)
+        return buffer[: length.value].decode()
 
     code.__name__ = code.__qualname__ = name
     return code

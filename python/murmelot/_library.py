@@ -41,9 +41,10 @@ _PROTOTYPES = {
     "murmelot_encode_file": (ctypes.c_int, [ctypes.c_char_p, _size, _out, _size_p]),
     "murmelot_decode_file": (ctypes.c_int, [ctypes.c_char_p, _size, _out, _size_p]),
 }
+# Called with bytes and ready-made ctypes objects alone, which pass as they are: converting
+# arguments by their declared types costs more than coding a short message.
 for _name in ("encode_message", "decode_message", "encode_text", "decode_text"):
-    _PROTOTYPES[f"murmelot_{_name}_utf8_into"] = (
-        ctypes.c_int, [ctypes.c_char_p, _size, ctypes.c_char_p, _size, _size_p])
+    _PROTOTYPES[f"murmelot_{_name}_utf8_into"] = (ctypes.c_int, None)
 
 _loaded: Optional[ctypes.CDLL] = None
 _lock = threading.Lock()

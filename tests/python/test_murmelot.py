@@ -1,5 +1,6 @@
 """The Python package against the golden vectors and, byte for byte, against the command line:
 messages, texts, files in the six encodings, whole and streamed, and every error it raises."""
+import concurrent.futures
 import io
 import os
 import pathlib
@@ -63,6 +64,19 @@ def test_messages_code_as_the_command_line(cli, direction):
         message = "x" + random_text(rand.randrange(200)).rstrip("\r\n") + "x"
         expected = cli([direction], (message + "\n").encode())
         assert (code(message) + "\n").encode() == expected, repr(message)
+
+
+def test_long_messages_and_threads(cli):
+    # Longer than any buffer kept between calls, then short again; and many threads at once,
+    # each with buffers of its own.
+    long = "x" + random_text(30000).rstrip("\r\n") + "x"
+    assert (murmelot.encode_message(long) + "\n").encode() == cli(["encode"], (long + "\n").encode())
+    assert murmelot.decode_message(murmelot.encode_message("Meet me")) == "MEET ME"
+    messages = [random_text(rand.randrange(1, 3000)) for _ in range(64)]
+    expected = [murmelot.encode_text(message) for message in messages]
+    with concurrent.futures.ThreadPoolExecutor(8) as pool:
+        for _ in range(5):
+            assert list(pool.map(murmelot.encode_text, messages)) == expected
 
 
 def test_line_breaks_of_every_kind_come_out_as_lf():
