@@ -1,6 +1,7 @@
 """The Python package against the golden vectors and, byte for byte, against the command line:
 messages, texts, files in the six encodings, whole and streamed, and every error it raises."""
 import concurrent.futures
+import doctest
 import io
 import os
 import pathlib
@@ -230,6 +231,11 @@ def test_without_the_variable_the_system_path_is_searched(tmp_path):
     found = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
                            env={**env, "PYTHONPATH": str(PACKAGE_ROOT), "LD_LIBRARY_PATH": str(pathlib.Path(library).parent)})
     assert found.stdout == murmelot.encode_message("Meet me") + "\n"
+
+
+def test_the_documented_example_runs():
+    failed, tried = doctest.testmod(murmelot)
+    assert tried > 0 and failed == 0
 
 
 def test_help_shows_the_documentation():
