@@ -110,7 +110,7 @@ web() {
     echo "== the npm package under Node.js"
     (cd tests/npm && npm ci --no-audit --no-fund --loglevel=error)
     MURMELOT_NPM_PACKAGE="$PWD/build/gcc/npm/murmelot-2.0.0.tgz" MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" \
-        node --test tests/npm/package_test.mjs
+        node --test tests/npm/package_test.mjs tests/npm/browser_test.mjs
 }
 
 windows() {
