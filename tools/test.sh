@@ -9,6 +9,7 @@
 #   fuzz      a bounded fuzzing run over both codecs
 #   web       the browser page: its WebAssembly cipher under Node.js, the page in chromium,
 #             firefox and webkit, and the web app in chromium; and the npm package under Node.js
+#             and in chromium
 #   windows   the Windows program, its zip and its installer under Wine, against the Linux
 #             program, and the unit tests of the cipher and the file rules built for Windows
 # Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order

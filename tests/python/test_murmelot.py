@@ -2,6 +2,7 @@
 messages, texts, files in the six encodings, whole and streamed, and every error it raises."""
 import concurrent.futures
 import doctest
+import importlib
 import io
 import os
 import pathlib
@@ -13,6 +14,7 @@ import sys
 import pytest
 
 import murmelot
+from murmelot import _library
 from conftest import PACKAGE_ROOT
 
 # (lead, encoded message, encoded text, decoded) for the lead followed by every capital: every
@@ -201,6 +203,40 @@ def test_bad_stream_arguments():
         murmelot.encode_file_stream(io.BytesIO(b"a"), io.BytesIO(), chunk_size=0)
     with pytest.raises(TypeError, match="binary"):
         murmelot.encode_file_stream(io.StringIO("a"), io.BytesIO())
+
+
+class FailingLibrary:
+    """A C library whose every call fails as memory or an unwritable file would fail it, which
+    no real input brings about on demand."""
+
+    def __getattr__(self, name):
+        status = _library.FILE_UNWRITABLE if name.endswith("_file") else _library.NO_MEMORY
+        return lambda *_: None if name.endswith("_new") else status
+
+
+@pytest.fixture
+def failing_library(monkeypatch):
+    # The package's functions bind the library on first use, so they are made afresh around it.
+    monkeypatch.setattr(_library, "_loaded", FailingLibrary())
+    yield importlib.reload(murmelot)
+    monkeypatch.undo()
+    importlib.reload(murmelot)
+
+
+@pytest.mark.parametrize("call, error, message", [
+    (lambda m: m.encode_message("a"), MemoryError, r"encode_message\(\): The Murmelot's C library ran out of memory"),
+    (lambda m: m.decode_text("a"), MemoryError, r"decode_text\(\): .* ran out of memory"),
+    (lambda m: m.encode_file(b"a"), "UnwritableFileError", r"encode_file\(\): the coded text holds a character"),
+    (lambda m: m.decode_file(b"a"), ValueError, r"no encoding of the file can write"),
+    (lambda m: m.encode_file_stream(io.BytesIO(b"a"), io.BytesIO()), MemoryError, r"encode_file_stream\(\): .* memory"),
+    (lambda m: m.file_encoding(b"a"), MemoryError, r"file_encoding\(\): .* memory"),
+])
+def test_the_c_librarys_failures_are_exceptions(failing_library, call, error, message):
+    # The package's own errors are those of the package as made afresh.
+    if isinstance(error, str):
+        error = getattr(failing_library, error)
+    with pytest.raises(error, match=message):
+        call(failing_library)
 
 
 def run_python(code, **environment):
