@@ -29,7 +29,7 @@ import enum
 import shutil
 import tempfile
 import threading
-from typing import BinaryIO, Callable, Iterator
+from typing import BinaryIO, Callable, Iterator, Tuple
 
 from . import _library
 from ._library import LibraryNotFoundError
@@ -98,23 +98,26 @@ def _check(status: int, function: str) -> None:
     raise RuntimeError(f"{function}(): The Murmelot's C library failed with status {status}")
 
 
+def _space(size: int) -> Tuple[ctypes.Array, ctypes.c_size_t, ctypes.c_size_t, ctypes.c_size_t, object]:
+    """A buffer for a result of size bytes, with the lengths the C library reads and writes, as
+    ready-made ctypes objects: the buffer, its size, the input's length, the result's length and
+    a pointer to that."""
+    buffer, length = ctypes.create_string_buffer(size), ctypes.c_size_t()
+    return buffer, ctypes.c_size_t(size), ctypes.c_size_t(), length, ctypes.byref(length)
+
+
 class _Scratch(threading.local):
-    """Each thread's buffer for results, with the lengths the C library reads and writes, kept
-    between calls as ready-made ctypes objects: a chat bot codes many short messages, and
-    converting the arguments afresh for each call would cost as much as the coding."""
+    """Each thread's space for short results, kept between calls: a chat bot codes many short
+    messages, and converting the arguments afresh for each call would cost as much as the
+    coding. A longer text gets space of its own, which is not kept."""
 
     def __init__(self) -> None:
-        self.space = ()
-        self.reserve(1024)
-
-    def reserve(self, size: int) -> None:
-        """Room for a result of size bytes."""
-        if self.space and self.space[1].value >= size:
-            return
-        buffer, length = ctypes.create_string_buffer(size), ctypes.c_size_t()
-        self.space = (buffer, ctypes.c_size_t(size), ctypes.c_size_t(), length, ctypes.byref(length))
+        self.space = _space(_SHORT)
 
 
+# The longest result the kept space holds, in bytes; a message's UTF-8 is coded into at most
+# twice its length, and only rarely more.
+_SHORT = 1024
 _scratch = _Scratch()
 
 
@@ -129,20 +132,17 @@ def _coder(name: str) -> Callable[[str], str]:
         if function is None:
             function = getattr(_library.library(), symbol)
         size = len(data)
-        if size > 500:
-            # Room for the usual result at once.
-            _scratch.reserve(2 * size + 16)
-        buffer, buffer_size, in_length, length, length_ref = _scratch.space
+        space = _scratch.space if 2 * size <= _SHORT else _space(2 * size)
+        buffer, buffer_size, in_length, length, length_ref = space
         in_length.value = size
         status = function(data, in_length, buffer, buffer_size, length_ref)
-        if status:
-            if status != _library.BUFFER_TOO_SMALL:
-                _check(status, name)
+        if status == _library.BUFFER_TOO_SMALL:
             # A longer result is told its size and asked again.
-            _scratch.reserve(length.value)
-            buffer, buffer_size, in_length, length, length_ref = _scratch.space
+            buffer, buffer_size, in_length, length, length_ref = _space(length.value)
             in_length.value = size
-            _check(function(data, in_length, buffer, buffer_size, length_ref), name)
+            status = function(data, in_length, buffer, buffer_size, length_ref)
+        if status:
+            _check(status, name)
         return buffer[: length.value].decode()
 
     code.__name__ = code.__qualname__ = name
