@@ -124,6 +124,8 @@ _scratch = _Scratch()
 def _coder(name: str) -> Callable[[str], str]:
     symbol = f"murmelot_{name}_utf8_into"
     function = None
+    # Held here rather than looked up in the modules on every call.
+    scratch, short, too_small = _scratch, _SHORT, _library.BUFFER_TOO_SMALL
 
     # As few steps as it takes: a short message is coded in about the time of one call of ctypes.
     def code(text: str) -> str:
@@ -132,16 +134,15 @@ def _coder(name: str) -> Callable[[str], str]:
         if function is None:
             function = getattr(_library.library(), symbol)
         size = len(data)
-        space = _scratch.space if 2 * size <= _SHORT else _space(2 * size)
-        buffer, buffer_size, in_length, length, length_ref = space
+        buffer, buffer_size, in_length, length, length_ref = scratch.space if 2 * size <= short else _space(2 * size)
         in_length.value = size
         status = function(data, in_length, buffer, buffer_size, length_ref)
-        if status == _library.BUFFER_TOO_SMALL:
-            # A longer result is told its size and asked again.
-            buffer, buffer_size, in_length, length, length_ref = _space(length.value)
-            in_length.value = size
-            status = function(data, in_length, buffer, buffer_size, length_ref)
         if status:
+            if status == too_small:
+                # A longer result is told its size and asked again.
+                buffer, buffer_size, in_length, length, length_ref = _space(length.value)
+                in_length.value = size
+                status = function(data, in_length, buffer, buffer_size, length_ref)
             _check(status, name)
         return buffer[: length.value].decode()
 
