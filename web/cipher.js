@@ -79,24 +79,31 @@ async function createCipher(createMurmelotCore, wasmBinary) {
     const encodings = ["utf-8", "windows-1252", "utf-16le", "utf-16be", "utf-32le", "utf-32be"];
     const FILE_RESTART = 5;
 
-    // What `murmelot encode|decode --file` writes for a file of these bytes: its text read in
-    // the file's encoding with every line ending in CR LF, coded, and written back in that
-    // encoding with one more CR LF (all of it the core's). Gives the encoding written and the
-    // bytes, in parts. `progress(fraction)` hears how far the work is.
+    // What `murmelot encode|decode --file` writes for a file of these bytes (a Uint8Array, or
+    // an array of them that joined are the file): its text read in the file's encoding with
+    // every line ending in CR LF, coded, and written back in that encoding with one more CR LF
+    // (all of it the core's). Gives the encoding written and the bytes, in parts.
+    // `progress(fraction)` hears how far the work is.
     function file(direction, bytes, progress = () => {}) {
+        const chunks = Array.isArray(bytes) ? bytes : [bytes];
+        const size = chunks.reduce((sum, chunk) => sum + chunk.length, 0);
         const codeChunk = direction === "encode" ? core._murmelot_encode_file_chunk : core._murmelot_decode_file_chunk;
         const state = core._murmelot_file_state_new();
         if (!state)
             throw new RangeError("out of memory");
         try {
             return withMemory(pieceBytes, (input) => withMemory(4, (outAt) => {
-                // Hands each piece of the file to `use(length)`, copied to `input`.
+                // Hands each piece of the file to `use(length, offset)`, copied to `input`.
                 const eachPiece = (use) => {
-                    for (let at = 0; at < bytes.length; at += pieceBytes) {
-                        const piece = bytes.subarray(at, at + pieceBytes);
-                        core.HEAPU8.set(piece, input);
-                        if (!use(piece.length, at))
-                            return false;
+                    let offset = 0;
+                    for (const chunk of chunks) {
+                        for (let at = 0; at < chunk.length; at += pieceBytes) {
+                            const piece = chunk.subarray(at, at + pieceBytes);
+                            core.HEAPU8.set(piece, input);
+                            if (!use(piece.length, offset))
+                                return false;
+                            offset += piece.length;
+                        }
                     }
                     return true;
                 };
@@ -118,7 +125,7 @@ async function createCipher(createMurmelotCore, wasmBinary) {
                         return true;
                     };
                     const whole = eachPiece((length, at) => {
-                        progress(0.2 + 0.8 * (at + length) / Math.max(bytes.length, 1));
+                        progress(0.2 + 0.8 * (at + length) / Math.max(size, 1));
                         return take(codeChunk(state, input, length, outAt, outLength));
                     });
                     // Windows-1252 that cannot write the coded text: written again, in UTF-8.

@@ -63,7 +63,7 @@ function fileStream(direction, name) {
             chunks.push(bytes(chunk, name));
         },
         flush(controller) {
-            const file = joined(chunks);
+            const file = chunks;
             chunks = [];
             for (const part of cipher.file(direction, file).parts)
                 controller.enqueue(part);
