@@ -8,7 +8,8 @@
 #             UndefinedBehaviorSanitizer
 #   fuzz      a bounded fuzzing run over both codecs
 #   web       the browser page: its WebAssembly cipher under Node.js, the page in chromium,
-#             firefox and webkit, and the web app in chromium
+#             firefox and webkit, and the web app in chromium; and the npm package under Node.js
+#             and in chromium
 #   windows   the Windows program, its zip and its installer under Wine, against the Linux
 #             program, and the unit tests of the cipher and the file rules built for Windows
 # Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order
@@ -111,6 +112,10 @@ web() {
         MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" MURMELOT_WEB_SCREENSHOTS="$PWD/build/web-screenshots" \
         tests/web/with-display.sh node --test tests/web/cipher_test.js tests/web/page_test.js \
             tests/web/app_test.js
+    echo "== the npm package under Node.js"
+    (cd tests/npm && npm ci --no-audit --no-fund --loglevel=error)
+    MURMELOT_NPM_PACKAGE="$PWD/build/gcc/npm/murmelot-2.0.0.tgz" MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" \
+        node --test tests/npm/package_test.mjs tests/npm/browser_test.mjs
 }
 
 windows() {
