@@ -1,23 +1,29 @@
 #include "cli/commandline.h"
 #include "textfile/fileaccess.h"
 #include "translations/translations.h"
-#include "ui/main/form1.h"
-#include "ui/toolkit/window.h"
 
-#include <QApplication>
+#ifdef MURMELOT_WINDOWS_MODULE
+#include "cli/windowsmodule.h"
+#else
+#include "ui/program/windowsprogram.h"
+#endif
 
 namespace {
 
-int runWindows(int &argc, char **argv, const QStringList &files)
+// The command line's part of the windows' start, once their application object exists.
+void windowsStarted()
 {
-    QApplication app(argc, argv);
     CommandLine::windowsStarted();
     Translations::install();
-    Window::setApplicationIcon();
-    Form1 form1;
-    form1.openTextFiles(files);
-    form1.show();
-    return app.exec();
+}
+
+int runWindows(int &argc, char **argv, const QStringList &files)
+{
+#ifdef MURMELOT_WINDOWS_MODULE
+    return WindowsModule::run(argc, argv, files, windowsStarted);
+#else
+    return WindowsProgram::run(argc, argv, files, windowsStarted);
+#endif
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "dist/versioninfo.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 namespace {
 
@@ -11,8 +10,6 @@ void applyVersionInfo()
 {
     QCoreApplication::setApplicationName(QString::fromUtf8(VersionInfo::kProductName));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(VersionInfo::kVersion));
-    // Wayland compositors and docks match the windows to the installed desktop entry by it.
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(VersionInfo::kDesktopFileName));
     // The display name is left unset on purpose: Qt would append it to every window caption.
 }
 

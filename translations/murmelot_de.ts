@@ -121,6 +121,10 @@
         <source>--output needs the name of a file.</source>
         <translation>--output verlangt den Namen einer Datei.</translation>
     </message>
+    <message>
+        <source>cannot show the windows: %1</source>
+        <translation>die Fenster können nicht gezeigt werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>Console</name>

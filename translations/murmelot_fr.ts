@@ -121,6 +121,10 @@
         <source>--output needs the name of a file.</source>
         <translation>--output demande le nom d’un fichier.</translation>
     </message>
+    <message>
+        <source>cannot show the windows: %1</source>
+        <translation>impossible d&apos;afficher les fenêtres&#xa0;: %1</translation>
+    </message>
 </context>
 <context>
     <name>Console</name>

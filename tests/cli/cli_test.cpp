@@ -18,10 +18,10 @@
 
 #include <csignal>
 #include <optional>
-#include <utility>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -66,18 +66,25 @@ void resetStopSignals()
 // The exit status of a child that could not become the ordinary user; the program never ends so.
 constexpr int kNotBecome = 125;
 
+// A copy of the program alone in `folder`, or an empty name: its commands need nothing beside it.
+QString copyOfProgram(const QString &folder)
+{
+    const QString copy = folder + u"/murmelot"_qs;
+    return QFile::exists(copy) || QFile::copy(kProgram, copy) ? copy : QString();
+}
+
 // The program as the ordinary user may start it. Root's home, where a checkout may lie, is closed
-// to everyone else, so root starts a copy in a folder that anyone may enter; the program needs
-// nothing beside it. An empty name and the reason when the copy could not be made.
+// to everyone else, so root starts a copy in a folder that anyone may enter. An empty name and
+// the reason when the copy could not be made.
 std::pair<QString, QString> programFor(bool asOrdinaryUser)
 {
     if (!asOrdinaryUser || ::geteuid() != 0)
         return {kProgram, QString()};
     static const QTemporaryDir folder;
-    static const QString copy = folder.filePath(u"murmelot"_qs);
-    if (!QFile::exists(copy)
-        && (!folder.isValid() || ::chmod(QFile::encodeName(folder.path()).constData(), 0755) != 0
-            || !QFile::copy(kProgram, copy)))
+    const QString copy = folder.isValid() && ::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0
+        ? copyOfProgram(folder.path())
+        : QString();
+    if (copy.isEmpty())
         return {QString(), u"no copy of %1 could be made for the ordinary user"_qs.arg(kProgram)};
     return {copy, QString()};
 }
@@ -198,6 +205,7 @@ private slots:
     void failuresNameTheFileAndTheReason();
     void windowsWithoutADisplayEndClearly_data();
     void windowsWithoutADisplayEndClearly();
+    void windowsWithoutTheirModuleEndClearly();
     void closedStandardStreamsAreFailures_data();
     void closedStandardStreamsAreFailures();
     void outputToAnOpenDescriptorWritesThere_data();
@@ -504,6 +512,31 @@ void CommandLineTest::windowsWithoutADisplayEndClearly()
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out, QByteArray());
     QVERIFY2(isOneLine(r.err) && r.err.contains("display"), r.err.constData());
+}
+
+// The windows live in a module beside the program, or in its library folder once installed; a
+// program without it says which file it could not load, and why.
+void CommandLineTest::windowsWithoutTheirModuleEndClearly()
+{
+    QTemporaryDir dir;
+    const QString alone = copyOfProgram(dir.path());
+    QVERIFY(!alone.isEmpty());
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
+    environment.insert(u"DISPLAY"_qs, u":240"_qs);
+    process.setProcessEnvironment(environment);
+    process.start(alone, {});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(isOneLine(err), err.constData());
+    QVERIFY2(QRegularExpression(u"^murmelot: cannot show the windows: %1/\\.\\./[^:]*/murmelot-windows\\.so: "
+                                u"cannot open shared object file: No such file or directory\n$"_qs.arg(
+                                    QRegularExpression::escape(dir.path())))
+                 .match(QString::fromUtf8(err))
+                 .hasMatch(),
+             err.constData());
 }
 
 void CommandLineTest::closedStandardStreamsAreFailures_data()

@@ -78,6 +78,7 @@ echo "   application ID: $app_id"
 
 program_files=(
     bin/murmelot
+    "$libdir"/murmelot/murmelot-windows.so
     share/applications/"$app_id".desktop
     share/metainfo/"$app_id".metainfo.xml
     share/man/man1/murmelot.1.gz
@@ -198,22 +199,35 @@ dpkg-deb -x "$python_deb" "$python_root"
 dpkg-deb -x "$lib_deb" "$lib_root"
 dpkg-deb -x "$dev_deb" "$dev_root"
 
-# Every library the program links directly must come from a package named in Depends.
+# Every library the program and its windows' module link directly must come from a package
+# named in Depends.
 binary="$root/usr/bin/murmelot"
-ldd_output=$(ldd "$binary")
-if grep -q 'not found' <<<"$ldd_output"; then
-    fail "the packaged program links libraries that are not found:
+windows_module="$root/usr/$libdir/murmelot/murmelot-windows.so"
+for object in "$binary" "$windows_module"; do
+    ldd_output=$(ldd "$object")
+    if grep -q 'not found' <<<"$ldd_output"; then
+        fail "the packaged ${object#"$root"/} links libraries that are not found:
 $(grep 'not found' <<<"$ldd_output")"
-fi
-for soname in $(readelf -d "$binary" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-    path=$(awk -v soname="$soname" '$1 == soname { print $3 }' <<<"$ldd_output")
-    package=$([ -n "$path" ] && package_of "$path" || true)
-    if [ -z "$package" ]; then
-        fail "no installed package holds $soname"
-    elif ! depends_on "$package"; then
-        fail "the program links $soname from $package, which Depends does not list"
     fi
+    for soname in $(readelf -d "$object" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
+        path=$(awk -v soname="$soname" '$1 == soname { print $3 }' <<<"$ldd_output")
+        package=$([ -n "$path" ] && package_of "$path" || true)
+        if [ -z "$package" ]; then
+            fail "no installed package holds $soname"
+        elif ! depends_on "$package"; then
+            fail "${object#"$root"/} links $soname from $package, which Depends does not list"
+        fi
+    done
 done
+# A command needs none of the widgets' libraries, which only the module links.
+if readelf -d "$binary" | grep -q 'Shared library: \[libQt6\(Gui\|Widgets\)'; then
+    fail "usr/bin/murmelot links the widgets' libraries itself"
+fi
+# The packaged program finds its module: with a display that cannot be opened, it is the module's
+# application that says so.
+module_answer=$(DISPLAY=:31999 QT_QPA_PLATFORM=xcb "$binary" 2>&1 >/dev/null || true)
+expect_equal "the packaged program's windows on a closed display" "$module_answer" \
+    "murmelot: cannot show the windows: the display could not be opened"
 
 echo "-- checking the package contents"
 check_contents() { # package unpacked-root expected-files...
@@ -260,6 +274,8 @@ $(diff <(echo "$declared") <(echo "$exported") || true)"
 fi
 
 file --brief "$binary" | grep -q '^ELF .*, stripped$' || fail "usr/bin/murmelot is not a stripped ELF program: $(file --brief "$binary")"
+file --brief "$windows_module" | grep -q '^ELF .*shared object.*, stripped$' ||
+    fail "the windows' module is not a stripped shared object: $(file --brief "$windows_module")"
 for size in "${icon_sizes[@]}"; do
     icon="$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"
     [ -f "$icon" ] || continue

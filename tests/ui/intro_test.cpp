@@ -5,8 +5,10 @@
 #include "ui/main/form1.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -25,13 +27,26 @@ QStringList names(const QString &prefix)
     return result;
 }
 
-// The frames showing at this moment, e.g. "2,10".
+QString framePicture(int frame)
+{
+    return QStringLiteral(":/assets/intro%1.gif").arg(frame);
+}
+
+bool shows(const QPixmap &pixmap, const QString &picture)
+{
+    constexpr QImage::Format kFormat = QImage::Format_ARGB32;
+    return pixmap.toImage().convertToFormat(kFormat) == QImage(picture).convertToFormat(kFormat);
+}
+
+// The frames showing at this moment, e.g. "2,10"; a frame that shows without its whole picture
+// is marked "2?".
 QString visibleFrames(const Form1 &form1)
 {
     QStringList visible;
     for (int i = 1; i <= 10; ++i) {
-        if (form1.findChild<QLabel *>(QStringLiteral("Image%1").arg(i))->isVisible())
-            visible << QString::number(i);
+        const auto *frame = form1.findChild<QLabel *>(QStringLiteral("Image%1").arg(i));
+        if (frame->isVisible())
+            visible << QString::number(i) + (shows(frame->pixmap(), framePicture(i)) ? "" : "?");
     }
     return visible.join(u',');
 }
@@ -75,16 +90,16 @@ void IntroTest::startsInIntroLayout()
     for (const QString &name : kControls)
         QVERIFY2(m_form1->findChild<QWidget *>(name)->isHidden(), qPrintable(name));
 
-    // The frames take turns at one place inside the window, each showing its whole picture.
+    // The frames take turns at one place inside the window, each the size of its whole picture,
+    // which it shows once it shows (realTimersRunTheWholeIntro).
     const QRect client = m_form1->centralWidget()->rect();
     const QRect place = m_form1->findChild<QLabel *>(QStringLiteral("Image1"))->geometry();
     QVERIFY(client.contains(place));
-    for (const QString &name : names("Image")) {
-        auto *frame = m_form1->findChild<QLabel *>(name);
-        QVERIFY2(frame, qPrintable(name));
-        QVERIFY2(!frame->pixmap().isNull(), qPrintable(name));
+    for (int i = 1; i <= 10; ++i) {
+        auto *frame = m_form1->findChild<QLabel *>(QStringLiteral("Image%1").arg(i));
+        QVERIFY2(frame, qPrintable(QString::number(i)));
         QCOMPARE(frame->geometry(), place);
-        QCOMPARE(frame->size(), frame->pixmap().size());
+        QCOMPARE(frame->size(), QImage(framePicture(i)).size());
     }
     QCOMPARE(visibleFrames(*m_form1), QStringLiteral("1"));
 

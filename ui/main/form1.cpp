@@ -9,6 +9,7 @@
 #include "ui/toolkit/commandbutton.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/dialogs.h"
+#include "ui/toolkit/picturebox.h"
 #include "ui/toolkit/textbox.h"
 #include "ui/toolkit/twips.h"
 #include "ui/toolkit/window.h"
@@ -84,8 +85,7 @@ void Form1::createControls()
     QWidget *client = Window::createClientArea(this);
 
     // Created first, the background lies under every other control.
-    Image11 = Controls::place(new QLabel(client), "Image11", 0, 0, 3720, 3240);
-    Image11->setPixmap(QPixmap(kBackground));
+    Image11 = Controls::place(new PictureBox(kBackground, client), "Image11", 0, 0, 3720, 3240);
     Image11->setScaledContents(true);
     Image11->setAccessibleName(tr("Background picture"));
 
@@ -150,9 +150,8 @@ void Form1::createIntro()
     Window::moveTo(this, 1140, 330);
     for (int i = 0; i < kFrameCount; ++i) {
         const QString name = QStringLiteral("Image%1").arg(i + 1);
-        Image[i] = new QLabel(centralWidget());
+        Image[i] = new PictureBox(QStringLiteral(":/assets/intro%1.gif").arg(i + 1), centralWidget());
         Image[i]->setObjectName(name);
-        Image[i]->setPixmap(QPixmap(QStringLiteral(":/assets/intro%1.gif").arg(i + 1)));
         Image[i]->setAccessibleName(tr("The Murmelot"));
         Image[i]->move(Twips::point(480, 840));
         Image[i]->adjustSize();

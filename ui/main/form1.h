@@ -14,6 +14,7 @@ class Form4;
 class QAction;
 class QCloseEvent;
 class QLabel;
+class PictureBox;
 class QMenu;
 class QPushButton;
 class QTimer;
@@ -55,15 +56,15 @@ private:
 
     static constexpr int kFrameCount = 10;
 
-    QLabel *Image11;                         // the background picture of the working layout
-    QPushButton *E;                          // Encode
-    QPushButton *D;                          // Decode
-    QLabel *Label1;                          // the prompt above the message
-    TextBox *sentence;                       // the message to encode or decode
-    QLabel *Label2;                          // the prompt above the result
-    TextBox *Text1;                          // the result, to copy
-    Announcer *m_resultAnnouncer;            // tells a screen reader each result
-    std::array<QLabel *, kFrameCount> Image; // Image1 to Image10, the intro's frames
+    PictureBox *Image11;                         // the background picture of the working layout
+    QPushButton *E;                              // Encode
+    QPushButton *D;                              // Decode
+    QLabel *Label1;                              // the prompt above the message
+    TextBox *sentence;                           // the message to encode or decode
+    QLabel *Label2;                              // the prompt above the result
+    TextBox *Text1;                              // the result, to copy
+    Announcer *m_resultAnnouncer;                // tells a screen reader each result
+    std::array<PictureBox *, kFrameCount> Image; // Image1 to Image10, the intro's frames
     // Timer1 ends the intro; Timer2 to Timer10 switch the frames.
     std::array<QTimer *, kFrameCount> Timer;
 

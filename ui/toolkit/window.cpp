@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -59,8 +60,11 @@ void setMenuVisible(QMenu *menu, bool visible)
 
 void createUnshown(QWidget *window)
 {
-    window->ensurePolished();
-    window->winId();
+    // Once the event loop runs: made at once, the window would hold up the one that shows first.
+    QTimer::singleShot(0, window, [window] {
+        window->ensurePolished();
+        window->winId();
+    });
 }
 
 void showModeless(QWidget *window)
@@ -80,9 +84,13 @@ QShortcut *escapeKey(QWidget *window)
 
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/assets/icons/murmelot-%1.png").arg(size), QSize(size, size));
+    // Made once and shared by every window: each file is looked at as it is added.
+    static const QIcon icon = [] {
+        QIcon made;
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            made.addFile(QStringLiteral(":/assets/icons/murmelot-%1.png").arg(size), QSize(size, size));
+        return made;
+    }();
     return icon;
 }
 

@@ -31,8 +31,9 @@ void moveTo(QWidget *window, int left, int top);
 // The menu bar itself shows only while it has a menu to show.
 void setMenuVisible(QMenu *menu, bool visible);
 
-// Gives the window its place on the desktop, hidden: it exists from now on, but it is not
-// mapped, so it neither flashes on the screen nor shows in task bars until it is shown.
+// Gives the window its place on the desktop, hidden, as soon as the event loop runs: it exists
+// from then on, but it is not mapped, so it neither flashes on the screen nor shows in task bars
+// until it is shown.
 void createUnshown(QWidget *window);
 
 // Makes a window visible, modeless, in front of the others and active; a minimised window
