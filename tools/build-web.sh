@@ -2,7 +2,8 @@
 # Builds the browser page, with the cipher's C++ core compiled to WebAssembly, in two forms:
 # OUTDIR/murmelot.html, one self-contained file that works offline from a file or from any static
 # web host, and OUTDIR/app/, the same page as an installable web app (index.html, its manifest,
-# service worker and icons) for the root of a static web host.
+# service worker and icons) for the root of a static web host; and OUTDIR/extension/, the browser
+# extension for Chromium and for Firefox, unpacked and as the archives their stores take.
 # It installs nothing (tools/deps.sh web does).
 # Usage: tools/build-web.sh OUTDIR [COREDIR]
 #   COREDIR  where to keep the WebAssembly module as murmelot-core.js and murmelot-core.wasm,
@@ -35,9 +36,13 @@ exported+=,_murmelot_file_state_encoding
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS="$exported")
 
 node "$source_dir/tools/assemble-web.js" "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$out"
+node "$source_dir/tools/assemble-extension.js" "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$out"
 if [ $# -eq 2 ]; then
     mkdir -p "$2"
     cp "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$2/"
 fi
 echo "$out/murmelot.html: $(stat -c %s "$out/murmelot.html") bytes"
 echo "$out/app/: $(cat "$out"/app/* | wc -c) bytes in $(ls "$out/app" | wc -l) files"
+for archive in "$out"/extension/*.zip "$out"/extension/*.xpi; do
+    echo "$archive: $(stat -c %s "$archive") bytes"
+done
