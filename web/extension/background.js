@@ -23,7 +23,8 @@ function openFromMenu(info, tab) {
 ext.contextMenus.onClicked.addListener(openFromMenu);
 
 ext.runtime.onMessage.addListener((message, sender, reply) => {
-    if (message?.kind !== "takeMenuTarget" || sender.id !== ext.runtime.id || sender.tab)
+    // Only the extension's own pages ask; it has no scripts in tabs that could.
+    if (message?.kind !== "takeMenuTarget" || !sender.url?.startsWith(ext.runtime.getURL("")))
         return;
     reply(menuTarget);
     menuTarget = null;

@@ -17,7 +17,7 @@ let field = null;
 function showTexts() {
     document.documentElement.lang = language;
     document.title = tr(texts.title);
-    for (const [id, key] of [["message-label", "message"], ["encode", "encode"], ["decode", "decode"],
+    for (const [id, key] of [["title", "title"], ["message-label", "message"], ["encode", "encode"], ["decode", "decode"],
         ["result-label", "result"], ["copy", "copy"], ["insert", "insert"], ["private", "private"]])
         $(id).textContent = tr(texts[key]);
 }

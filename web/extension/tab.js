@@ -12,7 +12,8 @@ function readTab() {
         focused = focused.shadowRoot.activeElement;
     const textControl = focused instanceof HTMLTextAreaElement ||
         (focused instanceof HTMLInputElement && typeof focused.selectionStart === "number");
-    const selection = textControl ? focused.value.slice(focused.selectionStart, focused.selectionEnd) : String(getSelection());
+    // A selection in a text control is not the page's, in every browser.
+    const selection = String(getSelection()) || (textControl ? focused.value.slice(focused.selectionStart, focused.selectionEnd) : "");
     const editable = (textControl && !focused.readOnly && !focused.disabled) || focused?.isContentEditable === true;
     return { selection, editable };
 }
@@ -66,14 +67,21 @@ async function insertIntoField(text) {
     const read = () => (textControl ? field.value.replace(/\r\n?/g, "\n") : editorText(host));
     const times = (haystack) => haystack.split(text).length - 1;
     // Editors that render after the event (in a microtask, or React's next commit) have done
-    // so by the next task; the frame after it covers those that wait for one.
-    const settle = () => new Promise((resolve) => setTimeout(() => {
-        const timer = setTimeout(resolve, 30);
-        requestAnimationFrame(() => {
-            clearTimeout(timer);
-            resolve();
-        });
-    }, 0));
+    // so by the next task, which a message posts at once where a timer in a tab in the
+    // background would wait; the next frame, or a short wait where none comes, covers those
+    // that render in one.
+    const settle = () => new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => {
+            channel.port1.close();
+            const timer = setTimeout(resolve, 30);
+            requestAnimationFrame(() => {
+                clearTimeout(timer);
+                resolve();
+            });
+        };
+        channel.port2.postMessage(null);
+    });
 
     const event = { bubbles: true, cancelable: true, composed: true };
     const ways = [
