@@ -8,7 +8,8 @@
 #             UndefinedBehaviorSanitizer
 #   fuzz      a bounded fuzzing run over both codecs
 #   web       the browser page: its WebAssembly cipher under Node.js, the page in chromium,
-#             firefox and webkit, and the web app in chromium
+#             firefox and webkit, the web app in chromium, and the browser extension in
+#             chromium and firefox
 #   windows   the Windows program, its zip and its installer under Wine, against the Linux
 #             program, and the unit tests of the cipher and the file rules built for Windows
 # Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order
@@ -103,10 +104,10 @@ web() {
     # The test tools, exactly as the lock file pins them; no browser is downloaded.
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     MURMELOT_WEB_CORE="$PWD/build/gcc/web/murmelot-core.js" MURMELOT_WEB_PAGE="$PWD/build/gcc/murmelot.html" \
-        MURMELOT_WEB_APP="$PWD/build/gcc/app" \
+        MURMELOT_WEB_APP="$PWD/build/gcc/app" MURMELOT_WEB_EXTENSION="$PWD/build/gcc/extension" \
         MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" MURMELOT_WEB_SCREENSHOTS="$PWD/build/web-screenshots" \
         tests/web/with-display.sh node --test tests/web/cipher_test.js tests/web/page_test.js \
-            tests/web/app_test.js
+            tests/web/app_test.js tests/web/extension_test.js
 }
 
 windows() {

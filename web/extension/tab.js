@@ -66,31 +66,39 @@ async function insertIntoField(text) {
     }
     const read = () => (textControl ? field.value.replace(/\r\n?/g, "\n") : editorText(host));
     const times = (haystack) => haystack.split(text).length - 1;
-    // Editors that render after the event (in a microtask, or React's next commit) have done
-    // so by the next task, which a message posts at once where a timer in a tab in the
-    // background would wait; the next frame, or a short wait where none comes, covers those
-    // that render in one.
-    const settle = () => new Promise((resolve) => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => {
-            channel.port1.close();
-            const timer = setTimeout(resolve, 30);
-            requestAnimationFrame(() => {
-                clearTimeout(timer);
-                resolve();
-            });
-        };
-        channel.port2.postMessage(null);
+    // Editors that take an event over cancel it, and may draw the field a little later (in a
+    // microtask, or at React's next commit): the field is read once it has had no change for a
+    // short while, or after a longer one without any. An event nobody cancelled did nothing,
+    // unless the field changed at once.
+    let changes = 0;
+    const watch = new MutationObserver(() => ++changes);
+    watch.observe(host, { subtree: true, childList: true, characterData: true, attributes: true });
+    const quiet = (ms) => new Promise((resolve) => {
+        const seen = changes;
+        setTimeout(() => resolve(changes === seen), ms);
     });
+    async function settle(taken) {
+        const start = changes;
+        // A text control's value is there at once, and changes without a mutation.
+        if ((!taken || textControl) && (await quiet(0)))
+            return;
+        for (let waited = 0; waited < 200; waited += 20)
+            if ((await quiet(20)) && (changes !== start || waited >= 100))
+                return;
+    }
 
     const event = { bubbles: true, cancelable: true, composed: true };
     const ways = [
         ["paste", () => {
             const data = new DataTransfer();
             data.setData("text/plain", text);
-            field.dispatchEvent(new ClipboardEvent("paste", { ...event, clipboardData: data }));
+            const paste = new ClipboardEvent("paste", { ...event, clipboardData: data });
+            // Firefox gives the event an empty data of its own, to be filled in.
+            if (paste.clipboardData && paste.clipboardData.getData("text/plain") !== text)
+                paste.clipboardData.setData("text/plain", text);
+            return !field.dispatchEvent(paste);
         }],
-        ["beforeinput", () => field.dispatchEvent(new InputEvent("beforeinput", { ...event, inputType: "insertText", data: text }))],
+        ["beforeinput", () => !field.dispatchEvent(new InputEvent("beforeinput", { ...event, inputType: "insertText", data: text }))],
         ["execCommand", () => document.execCommand("insertText", false, text)],
     ];
     if (textControl)
@@ -100,22 +108,28 @@ async function insertIntoField(text) {
             setter.call(field, value.slice(0, start) + text + value.slice(end));
             field.setSelectionRange(start + text.length, start + text.length);
             field.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText", data: text }));
+            return true;
         }]);
 
     const before = read();
     const wanted = times(before) + 1;
-    for (const [way, run] of ways) {
-        try {
-            run();
-        } catch {
-            // An editor's handler that throws has not taken the text; the read below tells.
+    try {
+        for (const [way, run] of ways) {
+            let taken = true;
+            try {
+                taken = run();
+            } catch {
+                // An editor's handler that throws may have done anything; the read below tells.
+            }
+            await settle(taken);
+            const now = read();
+            if (times(now) === wanted)
+                return { inserted: true, way };
+            if (now !== before)
+                return { inserted: false, way, changed: true };
         }
-        await settle();
-        const now = read();
-        if (times(now) === wanted)
-            return { inserted: true, way };
-        if (now !== before)
-            return { inserted: false, way, changed: true };
+        return { inserted: false };
+    } finally {
+        watch.disconnect();
     }
-    return { inserted: false };
 }

@@ -11,5 +11,6 @@ const view = new EditorView(document.getElementById("editor"), {
 });
 window.fixture = {
     field: view.dom,
-    text: () => view.state.doc.textBetween(0, view.state.doc.content.size, "\n"),
+    // A paragraph or a hard break each start a line.
+    text: () => view.state.doc.textBetween(0, view.state.doc.content.size, "\n", "\n"),
 };
