@@ -5,7 +5,7 @@
 //   OUTDIR/extension/firefox/   unpacked, for Firefox (background scripts, its add-on id);
 // and each as the archive its store takes, the folder's contents with manifest.json at the root:
 //   OUTDIR/extension/murmelot-VERSION-chromium.zip and OUTDIR/extension/murmelot-VERSION-firefox.xpi.
-// Both manifests come from web/extension/manifest.json. The texts of the menu and of the
+// Both manifests come from the template web/extension/manifest.json. The texts of the menu and of the
 // add-on's listing go to _locales/, from the same catalogues as the page's.
 // Usage: tools/assemble-extension.js CORE_JS CORE_WASM OUTDIR
 "use strict";
@@ -27,11 +27,6 @@ const source = (name) => path.join(root, name);
 // leading zeros.
 const version = "2.00";
 const manifestVersion = version.split(".").map(Number).join(".");
-// Firefox's id for the add-on, ours alone.
-const geckoId = "{3f0c2a7e-5d1b-4c8e-9a6f-2b7d41e0c953}";
-// The first releases with what the extension uses: action.openPopup() from a menu command, and
-// scripts run in the page's own world.
-const minimum = { chromium: "127", firefox: "128.0" };
 
 let texts;
 try {
@@ -41,14 +36,14 @@ try {
     process.exit(1);
 }
 
-const template = JSON.parse(fs.readFileSync(source("web/extension/manifest.json"), "utf8").replace("@VERSION@", manifestVersion));
-const manifests = {
-    chromium: { ...template, version_name: version, minimum_chrome_version: minimum.chromium,
-        background: { service_worker: "background.js" } },
-    firefox: { ...template, background: { scripts: ["background.js"] },
-        browser_specific_settings: { gecko: { id: geckoId, strict_min_version: minimum.firefox,
-            data_collection_permissions: { required: ["none"] } } } },
-};
+// The template holds what both browsers share, and under "@chromium" and "@firefox" what each
+// wants of its own: Chromium a background service worker, Firefox background scripts and its
+// add-on's id; each the first release with what the extension uses (action.openPopup() from a
+// menu command, and scripts run in the page's own world).
+const template = JSON.parse(fs.readFileSync(source("web/extension/manifest.json"), "utf8")
+    .replace("@VERSION@", manifestVersion).replace("@VERSION_NAME@", version));
+const shared = Object.fromEntries(Object.entries(template).filter(([key]) => !key.startsWith("@")));
+const manifests = { chromium: { ...shared, ...template["@chromium"] }, firefox: { ...shared, ...template["@firefox"] } };
 
 // The manifest's and the menu's texts, in each language as the browser wants them.
 function locales() {

@@ -58,9 +58,17 @@ unit() {
     ctest --test-dir build/gcc --output-on-failure -j "$jobs"
 }
 
+# The browser tests' tools, exactly as the lock file pins them; no browser is downloaded.
+web_test_tools() {
+    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
+
 package() {
     echo "== install and package checks"
+    # The browser extension's package is loaded in the browsers.
+    tools/deps.sh web
     gcc_build
+    web_test_tools
     tests/package/check-package.sh build/gcc
 }
 
@@ -98,11 +106,10 @@ fuzz() {
 }
 
 web() {
-    echo "== browser page under Node.js, and in chromium, firefox and webkit (screenshots in build/web-screenshots)"
+    echo "== browser page under Node.js, and in chromium, firefox and webkit, and the extension (screenshots in build/web-screenshots)"
     tools/deps.sh web
     gcc_build
-    # The test tools, exactly as the lock file pins them; no browser is downloaded.
-    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    web_test_tools
     MURMELOT_WEB_CORE="$PWD/build/gcc/web/murmelot-core.js" MURMELOT_WEB_PAGE="$PWD/build/gcc/murmelot.html" \
         MURMELOT_WEB_APP="$PWD/build/gcc/app" MURMELOT_WEB_EXTENSION="$PWD/build/gcc/extension" \
         MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" MURMELOT_WEB_SCREENSHOTS="$PWD/build/web-screenshots" \

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs a built Murmelot into a scratch prefix, builds its three .debs with CPack (the program,
-# the cipher's C library, and the cipher's development files), unpacks them into scratch roots
-# and checks what they ship: the files and their paths, the packages' control fields and
-# dependencies, the desktop entry, the AppStream metainfo, the icons and the manual page, each
-# checked with its standard validator as well, the C library's SONAME and exported symbols, and
-# lintian over all packages. Programs of someone else's are built against the installed cipher
+# Installs a built Murmelot into a scratch prefix, builds its four .debs with CPack (the program,
+# the cipher's C library, the cipher's development files, and the browser extension), unpacks
+# them into scratch roots and checks what they ship: the files and their paths, the packages'
+# control fields and dependencies, the desktop entry, the AppStream metainfo, the icons and the
+# manual page, each checked with its standard validator as well, the C library's SONAME and
+# exported symbols, the extension's copies loaded in chromium and firefox-esr, and lintian over
+# all packages. Programs of someone else's are built against the installed cipher
 # and run: a Qt one through the CMake package, and the README's C use (through pkg-config), its
 # Python use (through ctypes) and its use of the file functions, beside `murmelot encode --file`.
-# Usage: tests/package/check-package.sh BUILD_DIR
-# Needs desktop-file-utils, appstream, dpkg-dev, file, lintian, pkgconf and python3 (tools/deps.sh test).
+# Usage: tests/package/check-package.sh BUILD_DIR (built with the browser page)
+# Needs desktop-file-utils, appstream, dpkg-dev, file, lintian, pkgconf and python3 (tools/deps.sh
+# test), chromium and firefox-esr (tools/deps.sh web), and tests/web's npm packages.
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
@@ -106,6 +108,16 @@ dev_files=(
     "$libdir"/pkgconfig/murmelot-cipher.pc
     share/doc/murmelot-dev/LICENSE
 )
+# The browser extension's package: Chromium's copy in the webext folder, with the link
+# chromium loads it through, and Firefox's copy in full in firefox-esr's system folder.
+readonly firefox_extensions=share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}
+gecko_id=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["browser_specific_settings"]["gecko"]["id"])' \
+    "$build/extension/firefox/manifest.json")
+mapfile -t webext_files < <(
+    (cd "$build/extension/chromium" && find . -type f -printf 'share/webext/murmelot/%P\n')
+    (cd "$build/extension/firefox" && find . -type f -printf "$firefox_extensions/$gecko_id/%P\n")
+    echo share/chromium/extensions/murmelot
+    echo share/doc/webext-murmelot/LICENSE)
 sorted() {
     printf '%s\n' "$@" | sort
 }
@@ -115,7 +127,7 @@ listed() { # folder
     (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | sort)
 }
 installed=$(listed "$scratch/install")
-all_files=("${program_files[@]}" "${lib_files[@]}" "${dev_files[@]}")
+all_files=("${program_files[@]}" "${lib_files[@]}" "${dev_files[@]}" "${webext_files[@]}")
 [ "$installed" = "$(sorted "${all_files[@]}")" ] ||
     fail "cmake --install installs other files than expected:
 $(diff <(sorted "${all_files[@]}") <(echo "$installed") || true)"
@@ -125,7 +137,8 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/cpack" >/dev/null
 deb="$scratch/cpack/murmelot_${version}_$(dpkg --print-architecture).deb"
 lib_deb="$scratch/cpack/libmurmelot-cipher1_${version}_$(dpkg --print-architecture).deb"
 dev_deb="$scratch/cpack/murmelot-dev_${version}_$(dpkg --print-architecture).deb"
-for package in "$deb" "$lib_deb" "$dev_deb"; do
+webext_deb="$scratch/cpack/webext-murmelot_${version}_all.deb"
+for package in "$deb" "$lib_deb" "$dev_deb" "$webext_deb"; do
     if [ ! -f "$package" ]; then
         echo "FAIL: cpack made no $(basename "$package"); it made: $(cd "$scratch/cpack" && ls -- *.deb 2>/dev/null)" >&2
         exit 1
@@ -134,6 +147,7 @@ done
 dpkg-deb --info "$deb"
 dpkg-deb --info "$lib_deb"
 dpkg-deb --info "$dev_deb"
+dpkg-deb --info "$webext_deb"
 
 echo "-- checking the control fields"
 while read -r package name section; do
@@ -148,7 +162,8 @@ while read -r package name section; do
         fail "$name's Maintainer is not 'Name <address>'"
 done <<<"$deb murmelot utils
 $lib_deb libmurmelot-cipher1 libs
-$dev_deb murmelot-dev libdevel"
+$dev_deb murmelot-dev libdevel
+$webext_deb webext-murmelot web"
 # The development files need the C library of the same version, and Qt's, whose headers the
 # Qt API's headers include.
 [[ ",$(dpkg-deb --field "$dev_deb" Depends)," =~ ,\ ?libmurmelot-cipher1\ \(=\ $version\), ]] ||
@@ -169,6 +184,10 @@ for package in "${qt_packages[@]}"; do
     depends_on "$package" || fail "Depends does not list $package"
 done
 
+expect_equal "Architecture of webext-murmelot" "$(dpkg-deb --field "$webext_deb" Architecture)" all
+dpkg-deb --field "$webext_deb" Description | tr -s '\n ' ' ' | grep -q "it is not encryption" ||
+    fail "webext-murmelot's Description does not say that it is not encryption"
+
 echo "-- unpacking into a scratch root"
 root="$scratch/root"
 lib_root="$scratch/lib-root"
@@ -176,6 +195,8 @@ dev_root="$scratch/dev-root"
 dpkg-deb -x "$deb" "$root"
 dpkg-deb -x "$lib_deb" "$lib_root"
 dpkg-deb -x "$dev_deb" "$dev_root"
+webext_root="$scratch/webext-root"
+dpkg-deb -x "$webext_deb" "$webext_root"
 
 # Every library the program links directly must come from a package named in Depends.
 binary="$root/usr/bin/murmelot"
@@ -222,6 +243,18 @@ $(diff <(echo "$expected") <(echo "$packaged") || true)"
 check_contents "$deb" "$root" "${program_files[@]}"
 check_contents "$lib_deb" "$lib_root" "${lib_files[@]}"
 check_contents "$dev_deb" "$dev_root" "${dev_files[@]}"
+check_contents "$webext_deb" "$webext_root" "${webext_files[@]}"
+
+echo "-- checking the browser extension"
+expect_equal "chromium's link" "$(readlink "$webext_root/usr/share/chromium/extensions/murmelot")" ../../webext/murmelot
+diff -r "$build/extension/chromium" "$webext_root/usr/share/chromium/extensions/murmelot" >/dev/null ||
+    fail "chromium's copy is not the extension built for it"
+firefox_copy="$webext_root/usr/$firefox_extensions/$gecko_id"
+[ -z "$(find "$firefox_copy" -type l)" ] || fail "firefox-esr's copy has links, which Firefox does not follow"
+diff -r "$build/extension/firefox" "$firefox_copy" >/dev/null || fail "firefox-esr's copy is not the extension built for it"
+# Each browser loads its copy from the unpacked package, and the window codes as the program does.
+node "$(dirname "$0")/load-extension.js" "$webext_root/usr/share/chromium/extensions/murmelot" "$firefox_copy" \
+    "$scratch/install/bin/murmelot" || fail "a browser did not load its copy of the extension"
 
 echo "-- checking the C library"
 library="$lib_root/usr/$libdir/$lib_soname.0.0"
@@ -305,7 +338,7 @@ echo "-- lintian"
 # A package built by CPack has neither the changelog nor the copyright file that Debian's own
 # packaging tools write; every other finding is a failure.
 readonly accepted_lintian_tags='no-changelog|no-copyright-file'
-findings=$(lintian --tag-display-limit 0 "$deb" "$lib_deb" "$dev_deb" 2>/dev/null) || true
+findings=$(lintian --tag-display-limit 0 "$deb" "$lib_deb" "$dev_deb" "$webext_deb" 2>/dev/null) || true
 echo "${findings:-   (no findings)}" | sed 's/^/   /'
 unexpected=$(grep -Ev "^[EWIPX]: [^ ]+: ($accepted_lintian_tags)( |$)" <<<"$findings" | grep -v '^$' || true)
 [ -z "$unexpected" ] || fail "lintian reports: $unexpected"
