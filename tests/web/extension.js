@@ -200,4 +200,19 @@ class Firefox extends Engine {
     }
 }
 
-module.exports = { chats, extensionEngines: [new Chromium(), new Firefox()], focusField };
+// The way a chat's field took an Insert, from the events its page recorded since `from`: the
+// extension's attempts are untrusted events (a paste, a beforeinput, and for a text control an
+// input after setting the value), the browser's own insertText a trusted input after them.
+function wayTaken(chat, from) {
+    return chat.evaluate((start) => {
+        const events = record.events.slice(start);
+        const last = events.findLastIndex((event) => !event.trusted);
+        if (last < 0)
+            return "none";
+        if (events.slice(last + 1).some((event) => event.type === "input"))
+            return "execCommand";
+        return { paste: "paste", beforeinput: "beforeinput", input: "value" }[events[last].type];
+    }, from);
+}
+
+module.exports = { chats, extensionEngines: [new Chromium(), new Firefox()], focusField, wayTaken };

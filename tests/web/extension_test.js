@@ -18,7 +18,7 @@ const path = require("node:path");
 const { describe, it, before, after, afterEach } = require("node:test");
 const { axeViolations } = require("./chromium.js");
 const { waitUntil } = require("./engines.js");
-const { chats, extensionEngines, focusField } = require("./extension.js");
+const { chats, extensionEngines, focusField, wayTaken } = require("./extension.js");
 
 const built = path.resolve(process.env.MURMELOT_WEB_EXTENSION || "");
 const program = process.env.MURMELOT_PROGRAM;
@@ -242,18 +242,7 @@ for (const engine of extensionEngines) {
                 await chat.waitForFunction((text) => window.fixture.text() === text, { timeout: 5000 }, encoded).catch(() => {});
                 const text = await chat.evaluate(() => window.fixture.text());
                 assert.equal(cli("decode", text), chatMessage.toUpperCase(), `${name} holds ${JSON.stringify(text)}`);
-                ways[name] = await chat.evaluate((from) => {
-                    const tried = record.events.slice(from).filter((event) => !event.trusted);
-                    const last = tried[tried.length - 1];
-                    return { paste: "paste", beforeinput: "beforeinput", input: "value" }[last?.type] ?? "none";
-                }, seenBefore);
-                // execCommand is a trusted edit after the last untrusted attempt.
-                if (ways[name] === "beforeinput" && await chat.evaluate((from) => {
-                    const events = record.events.slice(from);
-                    const at = events.findLastIndex((event) => !event.trusted);
-                    return events.slice(at + 1).some((event) => event.type === "input");
-                }, seenBefore))
-                    ways[name] = "execCommand";
+                ways[name] = await wayTaken(chat, seenBefore);
 
                 // The same message as received, selected and decoded in the window.
                 await selectReceived(chat, encoded);

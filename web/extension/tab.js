@@ -67,9 +67,10 @@ async function insertIntoField(text) {
     const read = () => (textControl ? field.value.replace(/\r\n?/g, "\n") : editorText(host));
     const times = (haystack) => haystack.split(text).length - 1;
     // Editors that take an event over cancel it, and may draw the field a little later (in a
-    // microtask, or at React's next commit): the field is read once it has had no change for a
-    // short while, or after a longer one without any. An event nobody cancelled did nothing,
-    // unless the field changed at once.
+    // microtask, or at React's next commit): the field is read once it has changed and then had
+    // no change for a short while, or after a longer while without any. An event nobody
+    // cancelled did nothing unless the field changed at once, and a text control's value is
+    // there at once.
     let changes = 0;
     const watch = new MutationObserver(() => ++changes);
     watch.observe(host, { subtree: true, childList: true, characterData: true, attributes: true });
@@ -79,12 +80,13 @@ async function insertIntoField(text) {
     });
     async function settle(taken) {
         const start = changes;
-        // A text control's value is there at once, and changes without a mutation.
-        if ((!taken || textControl) && (await quiet(0)))
+        const unchanged = await quiet(0);
+        if (textControl || (!taken && unchanged))
             return;
-        for (let waited = 0; waited < 200; waited += 20)
-            if ((await quiet(20)) && (changes !== start || waited >= 100))
-                return;
+        for (let waited = 0; changes === start && waited < 100; waited += 10)
+            await quiet(10);
+        for (let waited = 0; !(await quiet(10)) && waited < 200; waited += 10)
+            ;
     }
 
     const event = { bubbles: true, cancelable: true, composed: true };
