@@ -77,7 +77,7 @@ async function ready(window) {
 // What both browsers share: the chat pages' host, and closing what a test left open.
 class Engine {
     async closeAll() {
-        for (const page of await this.browser.pages())
+        for (const page of await this.browser.pages().catch(() => []))
             if (page.url() !== "about:blank" || page.opened)
                 await page.close().catch(() => {});
     }
@@ -171,13 +171,30 @@ class Firefox extends Engine {
         fs.writeFileSync(path.join(copy, "manifest.json"), JSON.stringify(manifest));
         fs.writeFileSync(path.join(copy, "test-hook-page.js"), firefoxHook.page);
         fs.writeFileSync(path.join(copy, "test-hook.js"), firefoxHook.background);
+        this.copy = copy;
+        await this.launch({});
+    }
+
+    // Firefox with the extension's copy, and with `prefs`.
+    async launch(prefs) {
         this.browser = await puppeteer.launch({
             browser: "firefox",
             executablePath: "/usr/bin/firefox-esr",
             headless: true,
-            extraPrefsFirefox: { "dom.events.testing.asyncClipboard": true },
+            // Lets a test read the clipboard without the paste prompt a person answers.
+            extraPrefsFirefox: { "dom.events.testing.asyncClipboard": true, ...prefs },
         });
-        this.id = await this.browser.installExtension(copy);
+        this.id = await this.browser.installExtension(this.copy);
+    }
+
+    // Firefox takes the languages and the colour scheme from preferences, which a running
+    // browser does not let a test change: the browser is started again with them, and the
+    // window opened anew on a chat page.
+    async restyle(window, { language, dark }) {
+        await this.browser.close();
+        // The colour scheme: 0 dark, 1 light, whatever the desktop says.
+        await this.launch({ "intl.accept_languages": language, "layout.css.prefers-color-scheme.content-override": dark ? 0 : 1 });
+        return this.open(await this.chat("textarea"));
     }
 
     async chat(name) {

@@ -297,11 +297,7 @@ for (const engine of extensionEngines) {
             await chat.close();
         });
 
-        it("speaks German and French, light and dark, without an accessibility violation", async (t) => {
-            if (!engine.restyle) {
-                t.skip(`${engine.name}: its protocol sets no page's colour scheme or languages`);
-                return;
-            }
+        it("speaks German and French, light and dark, without an accessibility violation", async () => {
             const chat = await engine.chat("textarea");
             let window = await engine.open(chat);
             for (const [language, insert] of [["en-US", "Insert"], ["de-DE", "Einfügen"], ["fr-FR", "Insérer"]]) {
@@ -316,7 +312,8 @@ for (const engine of extensionEngines) {
                 }
             }
             await window.close();
-            await chat.close();
+            // Where the browser was started again for a language, the chat went with it.
+            await chat.close().catch(() => {});
         });
     });
 }
