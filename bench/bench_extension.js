@@ -77,7 +77,7 @@ async function measure(engine) {
                     window.close = () => {};
                     const start = performance.now();
                     await insert();
-                    return { ms: performance.now() - start, notice: document.getElementById("status").textContent };
+                    return { ms: performance.now() - start, notice: document.getElementById("copy-status").textContent };
                 });
                 const held = await chat.evaluate(() => window.fixture.text().length);
                 if (notice || held < 2000)

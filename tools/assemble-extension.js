@@ -1,6 +1,6 @@
 #!/usr/bin/env node
-// Puts the browser extension together from web/extension/, the page's style, its texts and the
-// cipher's WebAssembly, once for each browser family:
+// Puts the browser extension together from web/extension/, the page's Message section, style
+// and texts, and the cipher's WebAssembly, once for each browser family:
 //   OUTDIR/extension/chromium/  unpacked, for Chromium, Chrome and Edge (a background service worker);
 //   OUTDIR/extension/firefox/   unpacked, for Firefox (background scripts, its add-on id);
 // and each as the archive its store takes, the folder's contents with manifest.json at the root:
@@ -58,8 +58,11 @@ function locales() {
     return files;
 }
 
+// The window has the page's Message section, its controls and their names just as there.
+const pageHtml = fs.readFileSync(source("web/page.html"), "utf8");
+const messageSection = pageHtml.match(/<section aria-labelledby="message-label">[\s\S]*?<\/section>/)[0];
 const files = {
-    "popup.html": fs.readFileSync(source("web/extension/popup.html")),
+    "popup.html": fs.readFileSync(source("web/extension/popup.html"), "utf8").replace("@MESSAGE_SECTION@", () => messageSection),
     "popup.css": fs.readFileSync(source("web/extension/popup.css")),
     "popup.js": fs.readFileSync(source("web/extension/popup.js")),
     "tab.js": fs.readFileSync(source("web/extension/tab.js")),

@@ -170,7 +170,7 @@ for (const engine of extensionEngines) {
             return waitUntil(async () => {
                 if (window.isClosed())
                     return { notice: null };
-                const notice = await window.evaluate(() => document.getElementById("status").textContent).catch(() => null);
+                const notice = await window.evaluate(() => document.getElementById("copy-status").textContent).catch(() => null);
                 return notice === null ? { notice } : notice && { notice };
             }, "the window to close or say why not", 10000).then(({ notice }) => notice);
         }
@@ -264,7 +264,7 @@ for (const engine of extensionEngines) {
             await window.type("#message", chatMessage);
             await press(window, "Insert");
             const notice = "The chat did not take the text, so it is on the clipboard: paste it with Ctrl+V.";
-            await window.waitForFunction((text) => document.getElementById("status").textContent === text, { timeout: 10000 }, notice);
+            await window.waitForFunction((text) => document.getElementById("copy-status").textContent === text, { timeout: 10000 }, notice);
             const encoded = cli("encode", chatMessage);
             assert.equal(await value(window, "result"), encoded);
             assert.equal(await chat.evaluate(() => window.fixture.text()), "");

@@ -14,6 +14,10 @@ const cipher = fetch("murmelot-core.wasm")
 // The tab and frame the window works on: { tabId, frameId } where a field there takes an Insert.
 let field = null;
 
+// The page's Message section has no Insert: it goes beside Copy, hidden until a field takes it.
+const insertButton = Object.assign(document.createElement("button"), { type: "button", id: "insert", hidden: true });
+$("copy").after(insertButton);
+
 function showTexts() {
     document.documentElement.lang = language;
     document.title = tr(texts.title);
@@ -23,7 +27,7 @@ function showTexts() {
 }
 
 function say(text) {
-    $("status").textContent = text;
+    $("copy-status").textContent = text;
 }
 
 async function run(direction) {
