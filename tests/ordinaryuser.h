@@ -9,7 +9,8 @@
 #include <unistd.h>
 
 // What the system refuses an ordinary user can only be seen as one: the user running the tests,
-// or, in place of root, who may write any file, the unprivileged `nobody`.
+// or, in place of root, who may write any file, the unprivileged `nobody`. What `nobody` is to
+// open or start must lie where it may reach: not in the tree, which may be root's alone.
 struct OrdinaryUser
 {
     uid_t uid;

@@ -25,9 +25,11 @@ e2e=(xvfb openbox x11-utils x11-xserver-utils xdotool xclip imagemagick locales 
 a11y=(xvfb openbox xdotool dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 # The package checks: validators, lintian, the manual page's formatter and pkg-config, and the
 # browser page's tools, as the package holds the page; Python runs the C interface's tests and
-# the README's use of it; the command-line benchmark measures with GNU time.
+# the README's use of it, and tests and builds the Python package (pytest, and pip, setuptools and
+# wheel for its offline install); the command-line benchmark measures with GNU time.
 test=("${build[@]}" "${e2e[@]}" "${a11y[@]}" "${web_tools[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-      desktop-file-utils appstream dpkg-dev file lintian man-db pkgconf time python3)
+      desktop-file-utils appstream dpkg-dev file lintian man-db pkgconf time python3
+      python3-pytest python3-pip python3-setuptools python3-wheel)
 # The C library's locales the tests run the program and the cipher in.
 test_locales=(de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
 assets=(imagemagick fonts-urw-base35 fonts-dejavu-core)

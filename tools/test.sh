@@ -9,7 +9,7 @@
 #   fuzz      a bounded fuzzing run over both codecs
 #   web       the browser page: its WebAssembly cipher under Node.js, the page in chromium,
 #             firefox and webkit, the web app in chromium, and the browser extension in
-#             chromium and firefox
+#             chromium and firefox; and the npm package under Node.js and in chromium
 #   windows   the Windows program, its zip and its installer under Wine, against the Linux
 #             program, and the unit tests of the cipher and the file rules built for Windows
 # Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order
@@ -36,6 +36,10 @@ done
 tools/deps.sh test
 
 jobs=$(nproc)
+# The build folder is its owner's alone, as a checkout in root's home is: a test that acts as
+# another user must not lean on reaching the tree, and every run proves it does not.
+mkdir -p build
+chmod 0700 build
 export QT_QPA_PLATFORM=offscreen
 # A compiler cache, where one is installed, shares objects between builds and checkouts.
 launcher=()
@@ -115,6 +119,10 @@ web() {
         MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" MURMELOT_WEB_SCREENSHOTS="$PWD/build/web-screenshots" \
         tests/web/with-display.sh node --test tests/web/cipher_test.js tests/web/page_test.js \
             tests/web/app_test.js tests/web/extension_test.js
+    echo "== the npm package under Node.js"
+    (cd tests/npm && npm ci --no-audit --no-fund --loglevel=error)
+    MURMELOT_NPM_PACKAGE="$PWD/build/gcc/npm/murmelot-2.0.0.tgz" MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" \
+        node --test tests/npm/package_test.mjs tests/npm/browser_test.mjs
 }
 
 windows() {

@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <optional>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,9 @@ struct Run
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
+    // Why the program did not run to its end, or nothing when it did: its empty standard error
+    // then says nothing of the program.
+    QString failure = {};
 };
 
 struct Invocation
@@ -59,9 +63,34 @@ void resetStopSignals()
         std::signal(signal, SIG_DFL);
 }
 
+// The exit status of a child that could not become the ordinary user; the program never ends so.
+constexpr int kNotBecome = 125;
+
+// The program as the ordinary user may start it. Root's home, where a checkout may lie, is closed
+// to everyone else, so root starts a copy in a folder that anyone may enter; the program needs
+// nothing beside it. An empty name and the reason when the copy could not be made.
+std::pair<QString, QString> programFor(bool asOrdinaryUser)
+{
+    if (!asOrdinaryUser || ::geteuid() != 0)
+        return {kProgram, QString()};
+    static const QTemporaryDir folder;
+    static const QString copy = folder.filePath(u"murmelot"_qs);
+    if (!QFile::exists(copy)
+        && (!folder.isValid() || ::chmod(QFile::encodeName(folder.path()).constData(), 0755) != 0
+            || !QFile::copy(kProgram, copy)))
+        return {QString(), u"no copy of %1 could be made for the ordinary user"_qs.arg(kProgram)};
+    return {copy, QString()};
+}
+
 // Runs the program without any display.
 Run run(const Invocation &invocation)
 {
+    Run result;
+    const auto [program, copyFailure] = programFor(invocation.asOrdinaryUser);
+    if (program.isEmpty()) {
+        result.failure = copyFailure;
+        return result;
+    }
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LANG", "LC_MESSAGES"})
@@ -88,22 +117,31 @@ Run run(const Invocation &invocation)
         if (closed >= 0)
             ::close(closed);
         if (user && !become(*user))
-            ::_exit(127);
+            ::_exit(kNotBecome);
     });
     if (invocation.shell.isEmpty())
-        process.start(kProgram, invocation.arguments);
+        process.start(program, invocation.arguments);
     else
-        process.start(u"/bin/sh"_qs, {u"-c"_qs, invocation.shell, kProgram});
-    Run result;
-    if (!process.waitForStarted())
+        process.start(u"/bin/sh"_qs, {u"-c"_qs, invocation.shell, program});
+    if (!process.waitForStarted()) {
+        result.failure = u"%1 did not start: %2"_qs.arg(program, process.errorString());
         return result;
+    }
     process.write(invocation.input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(60000)) {
+        result.failure = u"%1 did not end within a minute"_qs.arg(program);
         return result;
+    }
+    if (process.exitStatus() != QProcess::NormalExit) {
+        result.failure = u"%1 crashed: %2"_qs.arg(program, process.errorString());
+        return result;
+    }
     result.exitCode = process.exitCode();
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
+    if (user && result.exitCode == kNotBecome)
+        result.failure = u"the test could not become the user %1"_qs.arg(user->uid);
     return result;
 }
 
@@ -724,6 +762,7 @@ void CommandLineTest::aReadOnlyFileIsNotReplaced()
     Invocation invocation{{u"encode"_qs, u"-f"_qs, u"in.txt"_qs, u"-o"_qs, output}, {}, dir.path()};
     invocation.asOrdinaryUser = !asRoot;
     const Run r = run(invocation);
+    QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
     QCOMPARE(entries(dir.path()), (QStringList{u"in.txt"_qs, u"link.txt"_qs, u"out.txt"_qs}));
     if (asRoot) {
         QCOMPARE(r.exitCode, 0);

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Installs a built Murmelot into a scratch prefix, builds its four .debs with CPack (the program,
-# the cipher's C library, the cipher's development files, and the browser extension), unpacks
-# them into scratch roots and checks what they ship: the files and their paths, the packages'
-# control fields and dependencies, the desktop entry, the AppStream metainfo, the icons and the
-# manual page, each checked with its standard validator as well, the C library's SONAME and
-# exported symbols, the extension's copies loaded in chromium and firefox-esr, and lintian over
-# all packages. Programs of someone else's are built against the installed cipher
-# and run: a Qt one through the CMake package, and the README's C use (through pkg-config), its
-# Python use (through ctypes) and its use of the file functions, beside `murmelot encode --file`.
+# Installs a built Murmelot into a scratch prefix, builds its five .debs with CPack (the program,
+# the cipher's C library, the cipher's development files, the Python package, and the browser
+# extension), unpacks them into scratch roots and checks what they ship: the files and their
+# paths, the packages' control fields and dependencies, the desktop entry, the AppStream
+# metainfo, the icons and the manual page, each checked with its standard validator as well, the
+# C library's SONAME and exported symbols, the extension's copies loaded in chromium and
+# firefox-esr, and lintian over all packages. Programs of someone else's are built against the
+# installed cipher and run: a Qt one through the CMake package, and the documented C use (through
+# pkg-config), its Python uses (through the Python package, and through ctypes alone) and its use
+# of the file functions, beside `murmelot encode --file`. The Python package is imported from its
+# unpacked .deb over the unpacked library, and installed with pip, offline, from the source tree.
 # Usage: tests/package/check-package.sh BUILD_DIR (built with the browser page)
-# Needs desktop-file-utils, appstream, dpkg-dev, file, lintian, pkgconf and python3 (tools/deps.sh
-# test), chromium and firefox-esr (tools/deps.sh web), and tests/web's npm packages.
+# Needs desktop-file-utils, appstream, dpkg-dev, file, lintian, pkgconf, python3, python3-pip,
+# python3-setuptools and python3-wheel (tools/deps.sh test), chromium and firefox-esr
+# (tools/deps.sh web), and tests/web's npm packages.
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
@@ -108,6 +111,13 @@ dev_files=(
     "$libdir"/pkgconfig/murmelot-cipher.pc
     share/doc/murmelot-dev/LICENSE
 )
+python_files=(
+    lib/python3/dist-packages/murmelot/__init__.py
+    lib/python3/dist-packages/murmelot/__main__.py
+    lib/python3/dist-packages/murmelot/_library.py
+    lib/python3/dist-packages/murmelot/py.typed
+    share/doc/python3-murmelot/LICENSE
+)
 # The browser extension's package: Chromium's copy in the webext folder, with the link
 # chromium loads it through, and Firefox's copy in full in firefox-esr's system folder.
 readonly firefox_extensions=share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}
@@ -127,7 +137,7 @@ listed() { # folder
     (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | sort)
 }
 installed=$(listed "$scratch/install")
-all_files=("${program_files[@]}" "${lib_files[@]}" "${dev_files[@]}" "${webext_files[@]}")
+all_files=("${program_files[@]}" "${lib_files[@]}" "${dev_files[@]}" "${python_files[@]}" "${webext_files[@]}")
 [ "$installed" = "$(sorted "${all_files[@]}")" ] ||
     fail "cmake --install installs other files than expected:
 $(diff <(sorted "${all_files[@]}") <(echo "$installed") || true)"
@@ -137,8 +147,9 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/cpack" >/dev/null
 deb="$scratch/cpack/murmelot_${version}_$(dpkg --print-architecture).deb"
 lib_deb="$scratch/cpack/libmurmelot-cipher1_${version}_$(dpkg --print-architecture).deb"
 dev_deb="$scratch/cpack/murmelot-dev_${version}_$(dpkg --print-architecture).deb"
+python_deb="$scratch/cpack/python3-murmelot_${version}_all.deb"
 webext_deb="$scratch/cpack/webext-murmelot_${version}_all.deb"
-for package in "$deb" "$lib_deb" "$dev_deb" "$webext_deb"; do
+for package in "$deb" "$lib_deb" "$dev_deb" "$python_deb" "$webext_deb"; do
     if [ ! -f "$package" ]; then
         echo "FAIL: cpack made no $(basename "$package"); it made: $(cd "$scratch/cpack" && ls -- *.deb 2>/dev/null)" >&2
         exit 1
@@ -147,6 +158,7 @@ done
 dpkg-deb --info "$deb"
 dpkg-deb --info "$lib_deb"
 dpkg-deb --info "$dev_deb"
+dpkg-deb --info "$python_deb"
 dpkg-deb --info "$webext_deb"
 
 echo "-- checking the control fields"
@@ -163,6 +175,7 @@ while read -r package name section; do
 done <<<"$deb murmelot utils
 $lib_deb libmurmelot-cipher1 libs
 $dev_deb murmelot-dev libdevel
+$python_deb python3-murmelot python
 $webext_deb webext-murmelot web"
 # The development files need the C library of the same version, and Qt's, whose headers the
 # Qt API's headers include.
@@ -170,6 +183,12 @@ $webext_deb webext-murmelot web"
     fail "murmelot-dev does not depend on libmurmelot-cipher1 (= $version)"
 [[ ",$(dpkg-deb --field "$dev_deb" Depends)," =~ ,\ ?qt6-base-dev( \([^\)]*\))?, ]] ||
     fail "murmelot-dev does not depend on qt6-base-dev"
+# The Python package is Python alone, over the C library of the same ABI.
+expect_equal "Architecture of python3-murmelot" "$(dpkg-deb --field "$python_deb" Architecture)" all
+[[ ",$(dpkg-deb --field "$python_deb" Depends)," =~ ,\ ?libmurmelot-cipher1\ \(\>=\ $version\), ]] ||
+    fail "python3-murmelot does not depend on libmurmelot-cipher1 (>= $version)"
+[[ ",$(dpkg-deb --field "$python_deb" Depends)," =~ ,\ ?python3(:any)?( \([^\)]*\))?, ]] ||
+    fail "python3-murmelot does not depend on python3"
 # The C library needs nothing of Qt.
 lib_depends=$(dpkg-deb --field "$lib_deb" Depends)
 echo "   libmurmelot-cipher1 Depends: $lib_depends"
@@ -192,7 +211,9 @@ echo "-- unpacking into a scratch root"
 root="$scratch/root"
 lib_root="$scratch/lib-root"
 dev_root="$scratch/dev-root"
+python_root="$scratch/python-root"
 dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$python_deb" "$python_root"
 dpkg-deb -x "$lib_deb" "$lib_root"
 dpkg-deb -x "$dev_deb" "$dev_root"
 webext_root="$scratch/webext-root"
@@ -243,6 +264,7 @@ $(diff <(echo "$expected") <(echo "$packaged") || true)"
 check_contents "$deb" "$root" "${program_files[@]}"
 check_contents "$lib_deb" "$lib_root" "${lib_files[@]}"
 check_contents "$dev_deb" "$dev_root" "${dev_files[@]}"
+check_contents "$python_deb" "$python_root" "${python_files[@]}"
 check_contents "$webext_deb" "$webext_root" "${webext_files[@]}"
 
 echo "-- checking the browser extension"
@@ -338,7 +360,7 @@ echo "-- lintian"
 # A package built by CPack has neither the changelog nor the copyright file that Debian's own
 # packaging tools write; every other finding is a failure.
 readonly accepted_lintian_tags='no-changelog|no-copyright-file'
-findings=$(lintian --tag-display-limit 0 "$deb" "$lib_deb" "$dev_deb" "$webext_deb" 2>/dev/null) || true
+findings=$(lintian --tag-display-limit 0 "$deb" "$lib_deb" "$dev_deb" "$python_deb" "$webext_deb" 2>/dev/null) || true
 echo "${findings:-   (no findings)}" | sed 's/^/   /'
 unexpected=$(grep -Ev "^[EWIPX]: [^ ]+: ($accepted_lintian_tags)( |$)" <<<"$findings" | grep -v '^$' || true)
 [ -z "$unexpected" ] || fail "lintian reports: $unexpected"
@@ -372,42 +394,72 @@ $(cat "$scratch/consumer.log")"
     fi
 done
 
-echo "-- the README's uses of the C interface"
-# The code block of the README in a language, as written there: the first, or the one numbered.
-readme_code() { # language [number]
+echo "-- the documented uses of the cipher for programs"
+# The code block of docs/programs.md in a language, as written there: the first, or the one
+# numbered.
+documented_code() { # language [number]
     awk -v fence="\`\`\`$1" -v wanted="${2:-1}" '$0 == fence { inside = ++count == wanted; next } /^```/ { inside = 0 } inside' \
-        "$(dirname "$0")/../../README.md"
+        "$(dirname "$0")/../../docs/programs.md"
 }
 # A message of two lines, to see that line breaks are coded alike.
 two_lines="$message"$'\n'"and the quiz"
 encoded_message=$("$scratch/install/bin/murmelot" encode "$two_lines")
+# A file codes as `murmelot encode --file` codes it: a Windows-1252 letter with every kind of
+# line end.
+printf 'Caf\xe9 at noon\r\nby the quay\rand the "zoo"\n\x80' >"$scratch/letter.txt"
+"$scratch/install/bin/murmelot" encode --file "$scratch/letter.txt" -o "$scratch/letter.program.txt"
+check_file_use() { # what program...
+    local what=$1
+    shift
+    "$@" "$scratch/letter.txt" >"$scratch/letter.use.txt" || { fail "$what failed"; return; }
+    cmp -s "$scratch/letter.program.txt" "$scratch/letter.use.txt" ||
+        fail "$what writes other bytes than murmelot encode --file"
+}
 pc_dir="$scratch/install/$libdir/pkgconfig"
 export LD_LIBRARY_PATH="$scratch/install/$libdir"
-readme_code c >"$scratch/use.c"
-readme_code python >"$scratch/use.py"
-[ -s "$scratch/use.c" ] && [ -s "$scratch/use.py" ] || fail "the README shows no C or no Python use"
+for n in 1 2; do
+    documented_code c $n >"$scratch/use-$n.c"
+    [ -s "$scratch/use-$n.c" ] || fail "docs/programs.md shows no C use $n"
+done
 if flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs murmelot-cipher); then
     ! grep -qi qt <<<"$flags" || fail "pkg-config murmelot-cipher mentions Qt: $flags"
-    if cc -std=c11 -Wall -Werror "$scratch/use.c" $flags -o "$scratch/use" 2>"$scratch/use.log"; then
-        expect_equal "the C use's output" "$("$scratch/use" "$two_lines")" "$encoded_message"
-    else
-        fail "the C use does not build: $(cat "$scratch/use.log")"
-    fi
+    for n in 1 2; do
+        if ! cc -std=c11 -Wall -Werror "$scratch/use-$n.c" $flags -o "$scratch/use-$n" 2>"$scratch/use.log"; then
+            fail "the C use $n does not build: $(cat "$scratch/use.log")"
+        fi
+    done
+    [ ! -x "$scratch/use-1" ] || expect_equal "the C use's output" "$("$scratch/use-1" "$two_lines")" "$encoded_message"
+    [ ! -x "$scratch/use-2" ] || check_file_use "the C file use" "$scratch/use-2"
 else
     fail "pkg-config does not find murmelot-cipher"
 fi
-expect_equal "the Python use's output" "$(python3 "$scratch/use.py" "$two_lines")" "$encoded_message"
-# The file use codes an attachment as `murmelot encode --file` does: a Windows-1252 letter with
-# every kind of line end.
-readme_code python 2 >"$scratch/use-file.py"
-[ -s "$scratch/use-file.py" ] || fail "the README shows no use of the file functions"
-printf 'Caf\xe9 at noon\r\nby the quay\rand the "zoo"\n\x80' >"$scratch/letter.txt"
-"$scratch/install/bin/murmelot" encode --file "$scratch/letter.txt" -o "$scratch/letter.program.txt"
-python3 "$scratch/use-file.py" "$scratch/letter.txt" >"$scratch/letter.use.txt" \
-    || fail "the file use failed"
-cmp -s "$scratch/letter.program.txt" "$scratch/letter.use.txt" \
-    || fail "the file use writes other bytes than murmelot encode --file"
-echo "   the C use, the Python use and the file use ran"
+# The Python uses: the package as unpacked from its .deb over the library unpacked from its own,
+# and ctypes alone.
+for n in 1 2 3; do
+    documented_code python $n >"$scratch/use-$n.py"
+    [ -s "$scratch/use-$n.py" ] || fail "docs/programs.md shows no Python use $n"
+done
+python_use() { # script arguments...
+    PYTHONPATH="$python_root/usr/lib/python3/dist-packages" LD_LIBRARY_PATH="$lib_root/usr/$libdir" \
+        PYTHONDONTWRITEBYTECODE=1 python3 "$@"
+}
+expect_equal "the Python use's output" "$(python_use "$scratch/use-1.py" "$two_lines")" "$encoded_message"
+check_file_use "the Python file use" python_use "$scratch/use-2.py"
+expect_equal "the ctypes use's output" "$(python_use "$scratch/use-3.py" "$two_lines")" "$encoded_message"
+expect_equal "python3 -m murmelot" "$(python_use -m murmelot encode "$two_lines")" "$encoded_message"
+# Installed with pip from a copy of the source, offline: Debian's setuptools builds it in place
+# of an isolated build environment, which would have to download one.
+cp -r "$(dirname "$0")/../../python" "$scratch/python-source"
+if /usr/bin/python3 -m pip install --quiet --no-build-isolation --no-index --target "$scratch/pip" \
+        "$scratch/python-source" >"$scratch/pip.log" 2>&1; then
+    expect_equal "the package installed by pip" \
+        "$(PYTHONPATH="$scratch/pip" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$scratch/use-1.py" "$two_lines")" \
+        "$encoded_message"
+    [ -f "$scratch/pip/murmelot/py.typed" ] || fail "pip installs the package without py.typed"
+else
+    fail "pip does not install the Python package offline: $(cat "$scratch/pip.log")"
+fi
+echo "   the C uses, the Python uses and the pip install ran"
 
 if [ "$failures" -ne 0 ]; then
     echo "== package checks: $failures failed" >&2

@@ -56,8 +56,13 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
             apt-get -o DPkg::Lock::Timeout=1800 update -qq
         fi
+        # apt downloads as its own unprivileged user, which must be able to write the folder:
+        # one in the temporary folder, since the cache may lie in root's home, closed to others.
         local fetch
-        fetch=$(mktemp -d "$cache/fetch.XXXXXX")
+        fetch=$(mktemp -d)
+        if id -u _apt >/dev/null 2>&1; then
+            chown _apt "$fetch"
+        fi
         (cd "$fetch" && apt-get source -qq --only-source "$package=$version" >&2)
         local unpacked
         unpacked=$(cd "$fetch" && ls -d "$package"-*/ | head -n1)

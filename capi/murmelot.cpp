@@ -2,9 +2,9 @@
 // file rules' core, results handed over in memory from malloc, and every failure turned into a
 // code before it reaches C.
 
-#include "cipher/c/murmelot.h"
+#include "capi/murmelot.h"
 
-#include "cipher/c/utf8.h"
+#include "capi/utf8.h"
 #include "cipher/core/messagecore.h"
 #include "cipher/core/textcore.h"
 #include "textfile/core/textpipe.h"

@@ -1,4 +1,4 @@
-#include "cipher/c/utf8.h"
+#include "capi/utf8.h"
 
 #include "textfile/core/utf8lead.h"
 
