@@ -1,10 +1,10 @@
 // The browser extension (tools/build-web.sh's OUTDIR/extension): its two manifests, made from one
 // template, against the permissions and the policy it may have, its archives against its
 // folders, Mozilla's web-ext lint; then in Debian's chromium and firefox-esr (see extension.js):
-// the window encodes and decodes as the command line does, and on a chat page of each editor it
-// takes a selected message in and decodes it, inserts an encoded message at the field's caret,
-// falls back to the clipboard where the field takes nothing, and opens from both menu items,
-// while the page never sees the plain text. German and French, light and dark, axe-core, and
+// the window gives the golden vectors and codes as the command line does, works from the
+// keyboard alone, and on a chat page of each editor it takes a selected message in and decodes
+// it, inserts an encoded message at the field's caret, falls back to the clipboard where the
+// field takes nothing, and opens from both menu items, while the page never sees the plain text. German and French, light and dark, axe-core, and
 // screenshots (extension-*) in MURMELOT_WEB_SCREENSHOTS.
 // Usage: node --test tests/web/extension_test.js, with MURMELOT_WEB_EXTENSION (the built
 // extension folder), MURMELOT_PROGRAM (the native program) and MURMELOT_WEB_SCREENSHOTS set.
@@ -18,6 +18,7 @@ const path = require("node:path");
 const { describe, it, before, after, afterEach } = require("node:test");
 const { axeViolations } = require("./chromium.js");
 const { waitUntil } = require("./engines.js");
+const { capitals, readGolden } = require("./golden.js");
 const { chats, extensionEngines, focusField, wayTaken } = require("./extension.js");
 
 const built = path.resolve(process.env.MURMELOT_WEB_EXTENSION || "");
@@ -122,15 +123,14 @@ describe("the built extension", () => {
     });
 });
 
-// Messages the window must code as the command line does: the alphabets at each cycle
-// position, quotes and signs, letters beyond ASCII, line breaks, and random ones.
+// Messages the window must code as the command line does: quotes and signs, letters beyond
+// ASCII, line breaks, and random ones.
 function random(seed) {
     return () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
 }
 const next = random(29);
 const pool = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz      \"'.,!?0123456789\nÄÖÜäöüßéèçœ";
 const messages = [
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "xABCDEFGHIJKLMNOPQRSTUVWXYZ", "xyabcdefghijklmnopqrstuvwxyz",
     'Meet me at noon\nby the "old" mill', "Ça va? Größe, œuvre",
     ...Array.from({ length: 8 }, () => Array.from({ length: 1 + Math.floor(next() * 60) }, () => pool[Math.floor(next() * pool.length)]).join("")),
 ];
@@ -208,13 +208,23 @@ for (const engine of extensionEngines) {
             await chat.close();
         });
 
-        it("encodes and decodes as the command line does", async () => {
+        it("encodes and decodes as the command line does, and gives the golden vectors", async () => {
             const chat = await engine.chat("textarea");
             const window = await engine.open(chat);
+            const { rows } = readGolden();
+            assert.equal(rows.length, 3, "the three alphabet rows of the golden test");
+            for (const [lead, message] of rows) {
+                for (const alphabet of [lead + capitals, lead + capitals.toLowerCase()]) {
+                    await setMessage(window, alphabet);
+                    assert.equal(await resultAfter(window, "Encode"), message.replace(/\r\n/g, "\n"));
+                }
+                await setMessage(window, message);
+                assert.equal(await resultAfter(window, "Decode"), (lead + capitals).replace(/\r\n/g, "\n"));
+            }
             // One typed, as a person types it; the rest set.
             for (const message of messages) {
-                await setMessage(window, message === messages[3] ? "" : message);
-                if (message === messages[3])
+                await setMessage(window, message === messages[0] ? "" : message);
+                if (message === messages[0])
                     await window.type("#message", message);
                 const encoded = await resultAfter(window, "Encode");
                 assert.equal(encoded, cli("encode", message), JSON.stringify(message));
@@ -222,6 +232,28 @@ for (const engine of extensionEngines) {
                 assert.equal(await resultAfter(window, "Decode"), cli("decode", encoded), JSON.stringify(encoded));
             }
             assert.deepEqual(window.problems, []);
+            await window.close();
+            await chat.close();
+        });
+
+        it("works from the keyboard alone, in the page's order: Message, Encode, Decode, Result, Copy, Insert", async () => {
+            const chat = await engine.chat("textarea");
+            const window = await engine.open(chat);
+            await window.keyboard.type("Meet me");
+            const order = [];
+            for (let i = 0; i < 5; ++i) {
+                await window.keyboard.press("Tab");
+                order.push(await window.evaluate(() => document.activeElement.id));
+            }
+            assert.deepEqual(order, ["encode", "decode", "result", "copy", "insert"]);
+            await window.keyboard.down("Shift");
+            for (let i = 0; i < 4; ++i)
+                await window.keyboard.press("Tab");
+            await window.keyboard.up("Shift");
+            assert.equal(await window.evaluate(() => document.activeElement.id), "encode");
+            await window.keyboard.press("Enter");
+            await window.waitForFunction(() => document.getElementById("result").value !== "");
+            assert.equal(await value(window, "result"), cli("encode", "Meet me"));
             await window.close();
             await chat.close();
         });
