@@ -11,8 +11,9 @@
 //   does, and the host permission for 127.0.0.1 that the button would give. The window is the
 //   extension's own page, in a window of its own.
 // An engine offers start(work, folder), stop(), chat(name) (a tab on that chat page, its field
-// focused with the caret at its end) and open(chat, { command }) (the extension's window on that
-// tab, once it has read it; command "decode" or "encode" as the menu items give it).
+// focused with the caret at its end), open(chat, { command }) (the extension's window on that
+// tab, once it has read it; command "decode" or "encode" as the menu items give it), menus(ids)
+// (those of the menu items that the background made) and restyle(window, { language, dark }).
 "use strict";
 
 const fs = require("node:fs");
@@ -127,6 +128,12 @@ class Chromium extends Engine {
         return this.popup(() => worker.evaluate((menuItemId, id) => openFromMenu({ menuItemId, frameId: 0 }, { id }), command, tabId));
     }
 
+    // The ids of the background's menu items that exist, of those asked for.
+    async menus(ids) {
+        const [worker] = await this.extension.workers();
+        return worker.evaluate(existingMenus, ids);
+    }
+
     // The window's language and colour scheme, for its screenshots: set, and the window reloaded.
     async restyle(window, { language, dark }) {
         await window.evaluateOnNewDocument((languages) => {
@@ -138,21 +145,35 @@ class Chromium extends Engine {
     }
 }
 
-// What the Firefox test copy adds: a script in the chat pages that passes a test's request on,
-// and the background's side, which opens the window on that tab as a menu command does.
+// Run in the background: which of the menu items `ids` exist (updating one that does not fails).
+async function existingMenus(ids) {
+    const ext = globalThis.browser ?? globalThis.chrome;
+    const found = [];
+    for (const id of ids)
+        await Promise.resolve(ext.contextMenus.update(id, {})).then(() => found.push(id), () => {});
+    return found;
+}
+
+// What the Firefox test copy adds: a script in the chat pages that passes a test's requests on
+// and posts the answers back, and the background's side, which opens the window on that tab as
+// a menu command does, or says which menu items exist.
 const firefoxHook = {
     page: `"use strict";
-window.addEventListener("message", (event) => {
+window.addEventListener("message", async (event) => {
     if (event.source === window && event.data?.murmelotTest)
-        browser.runtime.sendMessage({ kind: "test:open", command: event.data.command });
+        window.postMessage({ murmelotTestAnswer: await browser.runtime.sendMessage({ kind: "test", ...event.data }) }, "*");
 });
 `,
     background: `"use strict";
+${existingMenus}
 ext.runtime.onMessage.addListener((message, sender) => {
-    if (message?.kind !== "test:open" || !sender.tab)
+    if (message?.kind !== "test" || !sender.tab)
         return;
+    if (message.menus)
+        return existingMenus(message.menus);
     menuTarget = { tabId: sender.tab.id, ...(message.command ? { frameId: sender.frameId, command: message.command } : {}) };
     ext.windows.create({ type: "popup", url: "popup.html", width: 440, height: 560 });
+    return Promise.resolve(true);
 });
 `,
 };
@@ -214,6 +235,17 @@ class Firefox extends Engine {
         window.problems = watchProblems(window, () => true);
         window.opened = true;
         return ready(window);
+    }
+
+    // Asked through a chat page, which passes the question to the test copy's background.
+    async menus(ids) {
+        const chat = await this.chat("textarea");
+        const answer = await chat.evaluate((menus) => new Promise((resolve) => {
+            window.addEventListener("message", (event) => event.data?.murmelotTestAnswer && resolve(event.data.murmelotTestAnswer));
+            window.postMessage({ murmelotTest: true, menus }, "*");
+        }), ids);
+        await chat.close();
+        return answer;
     }
 }
 

@@ -202,6 +202,7 @@ for (const engine of extensionEngines) {
                 assert.equal(await found.evaluate((e) => e.id), id);
             }
             assert.equal(await window.evaluate(() => document.activeElement.id), "message");
+            assert.deepEqual(await engine.menus(["decode", "encode", "no-such-item"]), ["decode", "encode"]);
             await screenshot(window, "01-start");
             assert.deepEqual([...window.problems, ...chat.problems], []);
             await window.close();
