@@ -24,8 +24,9 @@ const { launchChromium, watchProblems } = require("./chromium.js");
 const { waitUntil } = require("./engines.js");
 const { serve } = require("./server.js");
 
-// The chat pages: an editor each, and one that takes nothing.
-const chats = ["textarea", "contenteditable", "lexical", "slate", "prosemirror", "quill", "refusing"];
+// The chat pages: an editor each, a textarea kept by the page's model where execCommand is
+// gone, and one that takes nothing.
+const chats = ["textarea", "contenteditable", "lexical", "slate", "prosemirror", "quill", "controlled", "refusing"];
 
 // Builds the chat pages into `folder`, each editor bundled with what it imports.
 async function buildChats(folder) {

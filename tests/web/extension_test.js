@@ -276,6 +276,9 @@ for (const engine of extensionEngines) {
                 const text = await chat.evaluate(() => window.fixture.text());
                 assert.equal(cli("decode", text), chatMessage.toUpperCase(), `${name} holds ${JSON.stringify(text)}`);
                 ways[name] = await wayTaken(chat, seenBefore);
+                // The last way is there for a field that takes no other.
+                if (name === "controlled")
+                    assert.equal(ways[name], "value");
 
                 // The same message as received, selected and decoded in the window.
                 await selectReceived(chat, encoded);
