@@ -16,6 +16,7 @@
 const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
+const { webTexts } = require("./web-texts");
 
 const [coreFile, wasmFile, outDir] = process.argv.slice(2);
 if (!coreFile || !wasmFile || !outDir) {
@@ -26,52 +27,19 @@ const root = path.join(__dirname, "..");
 const read = (name) => fs.readFileSync(path.join(root, name), "utf8");
 const dataUrl = (name) => "data:image/png;base64," + fs.readFileSync(path.join(root, name)).toString("base64");
 
-function unescapeXml(text) {
-    return text.replace(/&(#x[0-9a-f]+|#\d+|amp|lt|gt|quot|apos);/gi, (_, entity) => {
-        const named = { amp: "&", lt: "<", gt: ">", quot: '"', apos: "'" }[entity.toLowerCase()];
-        if (named)
-            return named;
-        return String.fromCodePoint(entity[1].toLowerCase() === "x" ? parseInt(entity.slice(2), 16) : parseInt(entity.slice(1), 10));
-    });
-}
-
-// context + "\u0004" + source -> translation, for the finished entries of a Qt catalogue.
-function readCatalogue(name) {
-    const entries = {};
-    for (const [, body] of read(name).matchAll(/<context>([\s\S]*?)<\/context>/g)) {
-        const context = unescapeXml(body.match(/<name>([\s\S]*?)<\/name>/)[1]);
-        for (const [, message] of body.matchAll(/<message>([\s\S]*?)<\/message>/g)) {
-            const source = message.match(/<source>([\s\S]*?)<\/source>/);
-            const translation = message.match(/<translation>([\s\S]*?)<\/translation>/);
-            if (source && translation)
-                entries[context + "\u0004" + unescapeXml(source[1])] = unescapeXml(translation[1]);
-        }
-    }
-    return entries;
-}
-
-const texts = read("web/texts.js");
-// The texts the page marks for translation, as lupdate finds them.
-const used = [...texts.matchAll(/QT_TRANSLATE_NOOP\(\s*("(?:[^"\\]|\\.)*")\s*,\s*("(?:[^"\\]|\\.)*")\s*\)/g)]
-    .map(([, context, source]) => JSON.parse(context) + "\u0004" + JSON.parse(source));
-const catalogues = {};
-for (const language of ["de", "fr"]) {
-    const all = readCatalogue(`translations/murmelot_${language}.ts`);
-    catalogues[language] = {};
-    for (const key of used) {
-        if (!(key in all)) {
-            console.error(`assemble-web.js: murmelot_${language}.ts has no finished translation of ${JSON.stringify(key.replace("\u0004", ": "))}`);
-            process.exit(1);
-        }
-        catalogues[language][key] = all[key];
-    }
+let texts;
+try {
+    texts = webTexts().source;
+} catch (error) {
+    console.error(`assemble-web.js: ${error.message}`);
+    process.exit(1);
 }
 
 // Text inside a script element must not close it.
 const scriptText = (text) => text.replace(/<\/(script)/gi, "<\\/$1");
 const wasm = `const murmelotWasm = "${fs.readFileSync(wasmFile).toString("base64")}";`;
 const worker = scriptText([wasm, fs.readFileSync(coreFile, "utf8"), read("web/cipher.js"), read("web/fileworker.js")].join("\n"));
-const script = scriptText(texts.replace("/* @CATALOGUES@ */ {}", () => JSON.stringify(catalogues)) + "\n" + read("web/page.js") + "\n" +
+const script = scriptText(texts + "\n" + read("web/page.js") + "\n" +
                           read("web/app.js"));
 const style = read("web/page.css");
 // The title bar of the installed app and the browser's bar take the colour of the page's title band.

@@ -2,8 +2,9 @@
 # Builds the browser page, with the cipher's C++ core compiled to WebAssembly, in two forms:
 # OUTDIR/murmelot.html, one self-contained file that works offline from a file or from any static
 # web host, and OUTDIR/app/, the same page as an installable web app (index.html, its manifest,
-# service worker and icons) for the root of a static web host; and from the same core the npm
-# package, OUTDIR/npm/murmelot-2.0.0.tgz.
+# service worker and icons) for the root of a static web host; from the same core the npm
+# package, OUTDIR/npm/murmelot-2.0.0.tgz; and OUTDIR/extension/, the browser extension for
+# Chromium and for Firefox, unpacked and as the archives their stores take.
 # It installs nothing (tools/deps.sh web does).
 # Usage: tools/build-web.sh OUTDIR [COREDIR]
 #   COREDIR  where to keep the WebAssembly module as murmelot-core.js and murmelot-core.wasm,
@@ -39,6 +40,7 @@ exported+=,_murmelot_file_state_encoding,_murmelot_encode_text_utf16_into,_murme
 
 node "$source_dir/tools/assemble-web.js" "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$out"
 node "$source_dir/tools/assemble-npm.js" "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$out/npm"
+node "$source_dir/tools/assemble-extension.js" "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$out"
 if [ $# -eq 2 ]; then
     mkdir -p "$2"
     cp "$work/murmelot-core.js" "$work/murmelot-core.wasm" "$2/"
@@ -46,3 +48,6 @@ fi
 echo "$out/murmelot.html: $(stat -c %s "$out/murmelot.html") bytes"
 echo "$out/app/: $(cat "$out"/app/* | wc -c) bytes in $(ls "$out/app" | wc -l) files"
 echo "$out/npm/murmelot-2.0.0.tgz: $(stat -c %s "$out/npm/murmelot-2.0.0.tgz") bytes"
+for archive in "$out"/extension/*.zip "$out"/extension/*.xpi; do
+    echo "$archive: $(stat -c %s "$archive") bytes"
+done

@@ -9,9 +9,9 @@ build=(build-essential cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev qt6
        qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 # The browser page: emscripten compiles the cipher to WebAssembly (its compiler runs on Node.js
 # and wants Debian's acorn), the command line it is compared with needs the build group, and
-# the page is tested in Debian's chromium driven from Node.js. A Node.js from elsewhere that
-# brings its own npm is kept.
-web_tools=(emscripten node-acorn nodejs chromium fonts-dejavu-core)
+# the page is tested in Debian's chromium driven from Node.js; zip packs the browser extension.
+# A Node.js from elsewhere that brings its own npm is kept.
+web_tools=(emscripten node-acorn nodejs chromium fonts-dejavu-core zip)
 # The page's tests run in the other two engines too: Firefox ESR (driven over WebDriver BiDi)
 # and WebKitGTK through its WebDriver server, which draws on an X display of its own (tests/xsession.sh).
 web_engines=(firefox-esr webkit2gtk-driver xvfb openbox)

@@ -8,8 +8,8 @@
 #             UndefinedBehaviorSanitizer
 #   fuzz      a bounded fuzzing run over both codecs
 #   web       the browser page: its WebAssembly cipher under Node.js, the page in chromium,
-#             firefox and webkit, and the web app in chromium; and the npm package under Node.js
-#             and in chromium
+#             firefox and webkit, the web app in chromium, and the browser extension in
+#             chromium and firefox; and the npm package under Node.js and in chromium
 #   windows   the Windows program, its zip and its installer under Wine, against the Linux
 #             program, and the unit tests of the cipher and the file rules built for Windows
 # Usage: tools/test.sh [STAGE...]   runs the given stages, or all of them in this order
@@ -62,9 +62,17 @@ unit() {
     ctest --test-dir build/gcc --output-on-failure -j "$jobs"
 }
 
+# The browser tests' tools, exactly as the lock file pins them; no browser is downloaded.
+web_test_tools() {
+    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
+
 package() {
     echo "== install and package checks"
+    # The browser extension's package is loaded in the browsers.
+    tools/deps.sh web
     gcc_build
+    web_test_tools
     tests/package/check-package.sh build/gcc
 }
 
@@ -102,16 +110,15 @@ fuzz() {
 }
 
 web() {
-    echo "== browser page under Node.js, and in chromium, firefox and webkit (screenshots in build/web-screenshots)"
+    echo "== browser page under Node.js, and in chromium, firefox and webkit, and the extension (screenshots in build/web-screenshots)"
     tools/deps.sh web
     gcc_build
-    # The test tools, exactly as the lock file pins them; no browser is downloaded.
-    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    web_test_tools
     MURMELOT_WEB_CORE="$PWD/build/gcc/web/murmelot-core.js" MURMELOT_WEB_PAGE="$PWD/build/gcc/murmelot.html" \
-        MURMELOT_WEB_APP="$PWD/build/gcc/app" \
+        MURMELOT_WEB_APP="$PWD/build/gcc/app" MURMELOT_WEB_EXTENSION="$PWD/build/gcc/extension" \
         MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" MURMELOT_WEB_SCREENSHOTS="$PWD/build/web-screenshots" \
         tests/web/with-display.sh node --test tests/web/cipher_test.js tests/web/page_test.js \
-            tests/web/app_test.js
+            tests/web/app_test.js tests/web/extension_test.js
     echo "== the npm package under Node.js"
     (cd tests/npm && npm ci --no-audit --no-fund --loglevel=error)
     MURMELOT_NPM_PACKAGE="$PWD/build/gcc/npm/murmelot-2.0.0.tgz" MURMELOT_PROGRAM="$PWD/build/gcc/murmelot" \

@@ -437,6 +437,41 @@ Es ist nicht genug Arbeitsspeicher frei, um %1 zu laden.</translation>
     </message>
 </context>
 <context>
+    <name>WebExtension</name>
+    <message>
+        <source>Encodes into and decodes out of any web chat; the page never sees the plain text. It hides from a casual look: not encryption.</source>
+        <translation>Kodiert und dekodiert in jedem Web-Chat; die Seite sieht nie den Klartext. Verbirgt vor flüchtigen Blicken: keine Verschlüsselung.</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Decode with The Murmelot</source>
+        <translation>Mit The Murmelot dekodieren</translation>
+    </message>
+    <message>
+        <source>Encode with The Murmelot…</source>
+        <translation>Mit The Murmelot kodieren …</translation>
+    </message>
+    <message>
+        <source>The chat did not take the text, so it is on the clipboard: paste it with Ctrl+V.</source>
+        <translation>Der Chat hat den Text nicht angenommen, darum ist er in der Zwischenablage: Füge ihn mit Strg+V ein.</translation>
+    </message>
+    <message>
+        <source>The chat did not take the text, and the browser did not let the extension use the clipboard: copy the result and paste it.</source>
+        <translation>Der Chat hat den Text nicht angenommen, und der Browser hat der Erweiterung die Zwischenablage nicht erlaubt: Kopiere das Ergebnis und füge es ein.</translation>
+    </message>
+    <message>
+        <source>The Murmelot cannot read or write in this tab; type the message here and copy the result.</source>
+        <translation>The Murmelot kann in diesem Tab weder lesen noch schreiben; tippe die Nachricht hier und kopiere das Ergebnis.</translation>
+    </message>
+    <message>
+        <source>What you type here stays in this window: only the encoded text goes into the page.</source>
+        <translation>Was du hier tippst, bleibt in diesem Fenster: Nur der kodierte Text kommt in die Seite.</translation>
+    </message>
+</context>
+<context>
     <name>WebPage</name>
     <message>
         <source>Language</source>
@@ -521,6 +556,10 @@ Es ist nicht genug Arbeitsspeicher frei, um %1 zu laden.</translation>
     <message>
         <source>A new version of The Murmelot is ready: reload the page to use it.</source>
         <translation>Eine neue Version von The Murmelot ist bereit: Lade die Seite neu, um sie zu verwenden.</translation>
+    </message>
+    <message>
+        <source>The Murmelot hides a message from a casual look; it is not encryption: anyone with a copy of the program, or a little patience, reads it.</source>
+        <translation>The Murmelot verbirgt eine Nachricht vor einem flüchtigen Blick; es ist keine Verschlüsselung: Wer eine Kopie des Programms oder ein wenig Geduld hat, liest sie.</translation>
     </message>
 </context>
 </TS>

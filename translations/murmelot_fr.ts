@@ -115,11 +115,11 @@
     </message>
     <message>
         <source>--file needs the name of a file.</source>
-        <translation>--file demande le nom d’un fichier.</translation>
+        <translation>--file demande le nom d'un fichier.</translation>
     </message>
     <message>
         <source>--output needs the name of a file.</source>
-        <translation>--output demande le nom d’un fichier.</translation>
+        <translation>--output demande le nom d'un fichier.</translation>
     </message>
     <message>
         <source>cannot show the windows: %1</source>
@@ -437,6 +437,41 @@ La mémoire est insuffisante pour charger %1.</translation>
     </message>
 </context>
 <context>
+    <name>WebExtension</name>
+    <message>
+        <source>Encodes into and decodes out of any web chat; the page never sees the plain text. It hides from a casual look: not encryption.</source>
+        <translation>Encode et décode dans tout chat web ; la page ne voit jamais le texte clair. Cache d'un regard distrait : pas un chiffrement.</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insérer</translation>
+    </message>
+    <message>
+        <source>Decode with The Murmelot</source>
+        <translation>Décoder avec The Murmelot</translation>
+    </message>
+    <message>
+        <source>Encode with The Murmelot…</source>
+        <translation>Encoder avec The Murmelot…</translation>
+    </message>
+    <message>
+        <source>The chat did not take the text, so it is on the clipboard: paste it with Ctrl+V.</source>
+        <translation>Le chat n'a pas pris le texte, il est donc dans le presse-papiers : collez-le avec Ctrl+V.</translation>
+    </message>
+    <message>
+        <source>The chat did not take the text, and the browser did not let the extension use the clipboard: copy the result and paste it.</source>
+        <translation>Le chat n'a pas pris le texte, et le navigateur n'a pas permis à l'extension d'utiliser le presse-papiers : copiez le résultat et collez-le.</translation>
+    </message>
+    <message>
+        <source>The Murmelot cannot read or write in this tab; type the message here and copy the result.</source>
+        <translation>The Murmelot ne peut ni lire ni écrire dans cet onglet ; tapez le message ici et copiez le résultat.</translation>
+    </message>
+    <message>
+        <source>What you type here stays in this window: only the encoded text goes into the page.</source>
+        <translation>Ce que vous tapez ici reste dans cette fenêtre : seul le texte encodé va dans la page.</translation>
+    </message>
+</context>
+<context>
     <name>WebPage</name>
     <message>
         <source>Language</source>
@@ -521,6 +556,10 @@ La mémoire est insuffisante pour charger %1.</translation>
     <message>
         <source>A new version of The Murmelot is ready: reload the page to use it.</source>
         <translation>Une nouvelle version de The Murmelot est prête : recharge la page pour l&apos;utiliser.</translation>
+    </message>
+    <message>
+        <source>The Murmelot hides a message from a casual look; it is not encryption: anyone with a copy of the program, or a little patience, reads it.</source>
+        <translation>The Murmelot cache un message à un regard distrait ; ce n'est pas du chiffrement : quiconque a une copie du programme, ou un peu de patience, le lit.</translation>
     </message>
 </context>
 </TS>

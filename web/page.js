@@ -16,7 +16,7 @@ function showTexts() {
         ["download", "download"], ["help-heading", "help"],
     ])
         $(id).textContent = tr(texts[key]);
-    $("help").replaceChildren(...["help1", "help2", "help3"].map((key) => {
+    $("help").replaceChildren(...["help1", "help2", "help3", "notSecret"].map((key) => {
         const p = document.createElement("p");
         p.textContent = tr(texts[key]);
         return p;

@@ -37,6 +37,16 @@ const texts = {
     help1: QT_TRANSLATE_NOOP("WebPage", "Type or paste a message into the Message box and press Encode or Decode. Then copy the new message from the Result box with Copy and paste it where you want it."),
     help2: QT_TRANSLATE_NOOP("WebPage", "The message log keeps every message you encode or decode until you close or reload the page. Nothing you type is sent anywhere or stored: the page works without a network."),
     help3: QT_TRANSLATE_NOOP("WebPage", "To encode or decode a whole text file, choose it under Text file and press Encode file or Decode file, then save the result with Download. It is the same file the desktop program's text-file window saves."),
+    notSecret: QT_TRANSLATE_NOOP("WebPage", "The Murmelot hides a message from a casual look; it is not encryption: anyone with a copy of the program, or a little patience, reads it."),
+    // The browser extension's own texts.
+    extensionDescription: QT_TRANSLATE_NOOP("WebExtension", "Encodes into and decodes out of any web chat; the page never sees the plain text. It hides from a casual look: not encryption."),
+    insert: QT_TRANSLATE_NOOP("WebExtension", "Insert"),
+    decodeMenu: QT_TRANSLATE_NOOP("WebExtension", "Decode with The Murmelot"),
+    encodeMenu: QT_TRANSLATE_NOOP("WebExtension", "Encode with The Murmelot…"),
+    pasteNotice: QT_TRANSLATE_NOOP("WebExtension", "The chat did not take the text, so it is on the clipboard: paste it with Ctrl+V."),
+    notInserted: QT_TRANSLATE_NOOP("WebExtension", "The chat did not take the text, and the browser did not let the extension use the clipboard: copy the result and paste it."),
+    noTab: QT_TRANSLATE_NOOP("WebExtension", "The Murmelot cannot read or write in this tab; type the message here and copy the result."),
+    private: QT_TRANSLATE_NOOP("WebExtension", "What you type here stays in this window: only the encoded text goes into the page."),
 };
 
 // Filled in from the catalogues when the page is built: language -> context + "\u0004" +

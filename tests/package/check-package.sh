@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Installs a built Murmelot into a scratch prefix, builds its four .debs with CPack (the program,
-# the cipher's C library, the cipher's development files and the Python package), unpacks them into scratch roots
-# and checks what they ship: the files and their paths, the packages' control fields and
-# dependencies, the desktop entry, the AppStream metainfo, the icons and the manual page, each
-# checked with its standard validator as well, the C library's SONAME and exported symbols, and
-# lintian over all packages. Programs of someone else's are built against the installed cipher
-# and run: a Qt one through the CMake package, and the documented C use (through pkg-config), its
-# Python uses (through the Python package, and through ctypes alone) and its use of the file
-# functions, beside `murmelot encode --file`. The Python package is imported from its unpacked
-# .deb over the unpacked library, and installed with pip, offline, from the source tree.
-# Usage: tests/package/check-package.sh BUILD_DIR
+# Installs a built Murmelot into a scratch prefix, builds its five .debs with CPack (the program,
+# the cipher's C library, the cipher's development files, the Python package, and the browser
+# extension), unpacks them into scratch roots and checks what they ship: the files and their
+# paths, the packages' control fields and dependencies, the desktop entry, the AppStream
+# metainfo, the icons and the manual page, each checked with its standard validator as well, the
+# C library's SONAME and exported symbols, the extension's copies loaded in chromium and
+# firefox-esr, and lintian over all packages. Programs of someone else's are built against the
+# installed cipher and run: a Qt one through the CMake package, and the documented C use (through
+# pkg-config), its Python uses (through the Python package, and through ctypes alone) and its use
+# of the file functions, beside `murmelot encode --file`. The Python package is imported from its
+# unpacked .deb over the unpacked library, and installed with pip, offline, from the source tree.
+# Usage: tests/package/check-package.sh BUILD_DIR (built with the browser page)
 # Needs desktop-file-utils, appstream, dpkg-dev, file, lintian, pkgconf, python3, python3-pip,
-# python3-setuptools and python3-wheel (tools/deps.sh test).
+# python3-setuptools and python3-wheel (tools/deps.sh test), chromium and firefox-esr
+# (tools/deps.sh web), and tests/web's npm packages.
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
@@ -117,6 +119,16 @@ python_files=(
     lib/python3/dist-packages/murmelot/py.typed
     share/doc/python3-murmelot/LICENSE
 )
+# The browser extension's package: Chromium's copy in the webext folder, with the link
+# chromium loads it through, and Firefox's copy in full in firefox-esr's system folder.
+readonly firefox_extensions=share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}
+gecko_id=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["browser_specific_settings"]["gecko"]["id"])' \
+    "$build/extension/firefox/manifest.json")
+mapfile -t webext_files < <(
+    (cd "$build/extension/chromium" && find . -type f -printf 'share/webext/murmelot/%P\n')
+    (cd "$build/extension/firefox" && find . -type f -printf "$firefox_extensions/$gecko_id/%P\n")
+    echo share/chromium/extensions/murmelot
+    echo share/doc/webext-murmelot/LICENSE)
 sorted() {
     printf '%s\n' "$@" | sort
 }
@@ -126,7 +138,7 @@ listed() { # folder
     (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | sort)
 }
 installed=$(listed "$scratch/install")
-all_files=("${program_files[@]}" "${lib_files[@]}" "${dev_files[@]}" "${python_files[@]}")
+all_files=("${program_files[@]}" "${lib_files[@]}" "${dev_files[@]}" "${python_files[@]}" "${webext_files[@]}")
 [ "$installed" = "$(sorted "${all_files[@]}")" ] ||
     fail "cmake --install installs other files than expected:
 $(diff <(sorted "${all_files[@]}") <(echo "$installed") || true)"
@@ -137,7 +149,8 @@ deb="$scratch/cpack/murmelot_${version}_$(dpkg --print-architecture).deb"
 lib_deb="$scratch/cpack/libmurmelot-cipher1_${version}_$(dpkg --print-architecture).deb"
 dev_deb="$scratch/cpack/murmelot-dev_${version}_$(dpkg --print-architecture).deb"
 python_deb="$scratch/cpack/python3-murmelot_${version}_all.deb"
-for package in "$deb" "$lib_deb" "$dev_deb" "$python_deb"; do
+webext_deb="$scratch/cpack/webext-murmelot_${version}_all.deb"
+for package in "$deb" "$lib_deb" "$dev_deb" "$python_deb" "$webext_deb"; do
     if [ ! -f "$package" ]; then
         echo "FAIL: cpack made no $(basename "$package"); it made: $(cd "$scratch/cpack" && ls -- *.deb 2>/dev/null)" >&2
         exit 1
@@ -147,6 +160,7 @@ dpkg-deb --info "$deb"
 dpkg-deb --info "$lib_deb"
 dpkg-deb --info "$dev_deb"
 dpkg-deb --info "$python_deb"
+dpkg-deb --info "$webext_deb"
 
 echo "-- checking the control fields"
 while read -r package name section; do
@@ -162,7 +176,8 @@ while read -r package name section; do
 done <<<"$deb murmelot utils
 $lib_deb libmurmelot-cipher1 libs
 $dev_deb murmelot-dev libdevel
-$python_deb python3-murmelot python"
+$python_deb python3-murmelot python
+$webext_deb webext-murmelot web"
 # The development files need the C library of the same version, and Qt's, whose headers the
 # Qt API's headers include.
 [[ ",$(dpkg-deb --field "$dev_deb" Depends)," =~ ,\ ?libmurmelot-cipher1\ \(=\ $version\), ]] ||
@@ -189,6 +204,10 @@ for package in "${qt_packages[@]}"; do
     depends_on "$package" || fail "Depends does not list $package"
 done
 
+expect_equal "Architecture of webext-murmelot" "$(dpkg-deb --field "$webext_deb" Architecture)" all
+dpkg-deb --field "$webext_deb" Description | tr -s '\n ' ' ' | grep -q "it is not encryption" ||
+    fail "webext-murmelot's Description does not say that it is not encryption"
+
 echo "-- unpacking into a scratch root"
 root="$scratch/root"
 lib_root="$scratch/lib-root"
@@ -198,6 +217,8 @@ dpkg-deb -x "$deb" "$root"
 dpkg-deb -x "$python_deb" "$python_root"
 dpkg-deb -x "$lib_deb" "$lib_root"
 dpkg-deb -x "$dev_deb" "$dev_root"
+webext_root="$scratch/webext-root"
+dpkg-deb -x "$webext_deb" "$webext_root"
 
 # Every library the program and its windows' module link directly must come from a package
 # named in Depends.
@@ -258,6 +279,18 @@ check_contents "$deb" "$root" "${program_files[@]}"
 check_contents "$lib_deb" "$lib_root" "${lib_files[@]}"
 check_contents "$dev_deb" "$dev_root" "${dev_files[@]}"
 check_contents "$python_deb" "$python_root" "${python_files[@]}"
+check_contents "$webext_deb" "$webext_root" "${webext_files[@]}"
+
+echo "-- checking the browser extension"
+expect_equal "chromium's link" "$(readlink "$webext_root/usr/share/chromium/extensions/murmelot")" ../../webext/murmelot
+diff -r "$build/extension/chromium" "$webext_root/usr/share/chromium/extensions/murmelot" >/dev/null ||
+    fail "chromium's copy is not the extension built for it"
+firefox_copy="$webext_root/usr/$firefox_extensions/$gecko_id"
+[ -z "$(find "$firefox_copy" -type l)" ] || fail "firefox-esr's copy has links, which Firefox does not follow"
+diff -r "$build/extension/firefox" "$firefox_copy" >/dev/null || fail "firefox-esr's copy is not the extension built for it"
+# Each browser loads its copy from the unpacked package, and the window codes as the program does.
+node "$(dirname "$0")/load-extension.js" "$webext_root/usr/share/chromium/extensions/murmelot" "$firefox_copy" \
+    "$scratch/install/bin/murmelot" || fail "a browser did not load its copy of the extension"
 
 echo "-- checking the C library"
 library="$lib_root/usr/$libdir/$lib_soname.0.0"
@@ -343,7 +376,7 @@ echo "-- lintian"
 # A package built by CPack has neither the changelog nor the copyright file that Debian's own
 # packaging tools write; every other finding is a failure.
 readonly accepted_lintian_tags='no-changelog|no-copyright-file'
-findings=$(lintian --tag-display-limit 0 "$deb" "$lib_deb" "$dev_deb" "$python_deb" 2>/dev/null) || true
+findings=$(lintian --tag-display-limit 0 "$deb" "$lib_deb" "$dev_deb" "$python_deb" "$webext_deb" 2>/dev/null) || true
 echo "${findings:-   (no findings)}" | sed 's/^/   /'
 unexpected=$(grep -Ev "^[EWIPX]: [^ ]+: ($accepted_lintian_tags)( |$)" <<<"$findings" | grep -v '^$' || true)
 [ -z "$unexpected" ] || fail "lintian reports: $unexpected"

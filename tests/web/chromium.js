@@ -6,13 +6,15 @@ const fs = require("node:fs");
 const puppeteer = require("puppeteer-core");
 
 // Debian's chromium, headless, with the profile folder given: no sandbox (tests run as root), no
-// GPU, and nothing that talks to the network by itself.
-function launchChromium(profile) {
+// GPU, and nothing that talks to the network by itself; `options` are puppeteer's further
+// launch options.
+function launchChromium(profile, options = {}) {
     return puppeteer.launch({
         executablePath: "/usr/bin/chromium",
         headless: true,
         args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
             "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`],
+        ...options,
     });
 }
 

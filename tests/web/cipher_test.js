@@ -10,6 +10,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const test = require("node:test");
+const { capitals, readGolden } = require("./golden.js");
 
 const root = path.join(__dirname, "../..");
 const createCipher = require(path.join(root, "web/cipher.js"));
@@ -55,17 +56,8 @@ function cli(args, input) {
 // cycle position, both ways, in both codecs.
 test("the WebAssembly core gives the golden vectors", async () => {
     const cipher = await cipherReady;
-    const source = fs.readFileSync(path.join(root, "tests/cipher/golden_test.cpp"), "utf8");
-    // A C++ string literal, u"..." or QStringLiteral("..."), and its value.
-    const literalPattern = String.raw`(?:QString\(\)|u"(?:[^"\\]|\\.)*"|QStringLiteral\("(?:[^"\\]|\\.)*"\))`;
-    const literal = (text) => JSON.parse(text.match(/"(?:[^"\\]|\\.)*"/)?.[0] ?? '""');
-    const rows = [...source.matchAll(new RegExp(String.raw`\{\s*(${literalPattern}),\s*(${literalPattern}),\s*(${literalPattern}),\s*(${literalPattern})\s*\}`, "g"))]
-        .map((match) => match.slice(1).map(literal));
+    const { rows, reserved, reservedText } = readGolden();
     assert.equal(rows.length, 3, "the three alphabet rows of the golden test");
-    const reserved = literal(source.match(new RegExp(String.raw`reserved = (${literalPattern})`))[1]);
-    const reservedText = ["encode", "decode"].map((direction) =>
-        literal(source.match(new RegExp(String.raw`EXPECT_EQ\(${direction}Text\(reserved\), (${literalPattern})\)`))[1]));
-    const capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     // The text codec as a file of UTF-16 LE gives it: the text, its lines closed, and one
     // more line break.
     const codeText = (direction, text) => {

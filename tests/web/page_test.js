@@ -212,6 +212,8 @@ for (const engine of engines.filter((e) => chosen.includes(e.name))) {
                 await tab.select("#language", "en");
                 assert.equal(await tab.evaluate(() => document.documentElement.lang), "en");
                 await control(tab, "button", "Encode");
+                // The help says plainly what the program is not.
+                assert.match(await tab.evaluate(() => document.querySelector("#help").textContent), /it is not encryption/);
                 assert.deepEqual(await tab.problems(), []);
                 await tab.close();
             }
