@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <stdlib.h>
 
 #include <memory>

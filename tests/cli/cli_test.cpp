@@ -53,6 +53,7 @@ struct Invocation
     // bytes rather than text (not UTF-8) can only be given this way.
     QString shell = {};
     bool asOrdinaryUser = false; // run as ordinaryUser(), not as root
+    QString program = {};        // another copy of the program to run
 };
 
 // What a process started from a terminal has: the signals that stop a program do so, and a
@@ -76,9 +77,11 @@ QString copyOfProgram(const QString &folder)
 // The program as the ordinary user may start it. Root's home, where a checkout may lie, is closed
 // to everyone else, so root starts a copy in a folder that anyone may enter. An empty name and
 // the reason when the copy could not be made.
-std::pair<QString, QString> programFor(bool asOrdinaryUser)
+std::pair<QString, QString> programFor(const Invocation &invocation)
 {
-    if (!asOrdinaryUser || ::geteuid() != 0)
+    if (!invocation.program.isEmpty())
+        return {invocation.program, QString()};
+    if (!invocation.asOrdinaryUser || ::geteuid() != 0)
         return {kProgram, QString()};
     static const QTemporaryDir folder;
     const QString copy = folder.isValid() && ::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0
@@ -93,7 +96,7 @@ std::pair<QString, QString> programFor(bool asOrdinaryUser)
 Run run(const Invocation &invocation)
 {
     Run result;
-    const auto [program, copyFailure] = programFor(invocation.asOrdinaryUser);
+    const auto [program, copyFailure] = programFor(invocation);
     if (program.isEmpty()) {
         result.failure = copyFailure;
         return result;
@@ -519,24 +522,19 @@ void CommandLineTest::windowsWithoutADisplayEndClearly()
 void CommandLineTest::windowsWithoutTheirModuleEndClearly()
 {
     QTemporaryDir dir;
-    const QString alone = copyOfProgram(dir.path());
-    QVERIFY(!alone.isEmpty());
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
-    environment.insert(u"DISPLAY"_qs, u":240"_qs);
-    process.setProcessEnvironment(environment);
-    process.start(alone, {});
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 1);
-    const QByteArray err = process.readAllStandardError();
-    QVERIFY2(isOneLine(err), err.constData());
+    Invocation invocation{{}, {}, {}, RLIM_INFINITY, {}, {u"DISPLAY=:240"_qs}};
+    invocation.program = copyOfProgram(dir.path());
+    QVERIFY(!invocation.program.isEmpty());
+    const Run r = run(invocation);
+    QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(isOneLine(r.err), r.err.constData());
     QVERIFY2(QRegularExpression(u"^murmelot: cannot show the windows: %1/\\.\\./[^:]*/murmelot-windows\\.so: "
                                 u"cannot open shared object file: No such file or directory\n$"_qs.arg(
                                     QRegularExpression::escape(dir.path())))
-                 .match(QString::fromUtf8(err))
+                 .match(QString::fromUtf8(r.err))
                  .hasMatch(),
-             err.constData());
+             r.err.constData());
 }
 
 void CommandLineTest::closedStandardStreamsAreFailures_data()
