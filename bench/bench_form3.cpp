@@ -1,15 +1,15 @@
-// The text-file window driven offscreen through Load, Encode, Decode and Save, and a key typed
-// at the end of the text, on four shapes of text file: 64 MiB of short lines (a word list),
-// 64 MiB of 80-character lines, one 16 MiB line without a break and 16 MiB of NUL bytes. Beside
-// it, for each shape, the text box alone and a bare QPlainTextEdit of the same size, each given
-// the loaded text and read back.
+// The text-file window driven offscreen through Load, Encode, Decode and Save, keys typed at the
+// end of the text and in its middle, on these shapes of text file: 64 MiB of short lines (a word
+// list), 64 and 16 MiB of 80-character lines, one line of 16 MiB and one of 1 MiB without a
+// break, and 16 MiB of NUL bytes. Beside it, for each shape, the text box alone and a bare
+// QPlainTextEdit of the same size, each given the loaded text and read back.
 //
 // Each subject runs in a process of its own, started by this program, so that the memory one
 // leaves behind does not count for the next, and so that a bare QPlainTextEdit that takes too
 // long can be stopped. A summary gives each step's time, its ratio to the bare QPlainTextEdit,
 // and how much the resident memory grew, per character of text, after the step and at its peak.
 //
-//     QT_QPA_PLATFORM=offscreen bench_form3 [--bare-limit=SECONDS] [--shapes=0,1,2,3]
+//     QT_QPA_PLATFORM=offscreen bench_form3 [--bare-limit=SECONDS] [--shapes=0,1,2,3,4,5]
 
 #include "tests/ui/dialoganswer.h"
 #include "textfile/textfile.h"
@@ -61,6 +61,9 @@ const Shape kShapes[] = {
      "The letter came on a grey morning in early spring; nobody read the small print\r\n"},
     {"one 16 MiB line", 16 * kMiB, "Quentin kept the garden door open for the cat. "},
     {"16 MiB of NUL bytes", 16 * kMiB, QByteArray(1, '\0')},
+    {"16 MiB of 80-character lines", 16 * kMiB,
+     "The letter came on a grey morning in early spring; nobody read the small print\r\n"},
+    {"one 1 MiB line", 1 * kMiB, "Quentin kept the garden door open for the cat. "},
 };
 
 QByteArray shapeBytes(const Shape &shape)
@@ -259,6 +262,29 @@ int measureWindow(const QString &dir, int shape)
     probe.report("typing a key in the last line", typeX());
     if (!txtFile->text().endsWith(QStringLiteral("x\r\n") + QString(kKeys, u'x')))
         qFatal("the key was not typed at the end of the last line");
+
+    // Letters and Backspaces in the middle of the text, where a long line is at its longest on
+    // both sides of the caret.
+    const qsizetype before = txtFile->text().size();
+    txtFile->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, txtFile->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 2);
+    QApplication::processEvents();
+    std::vector<double> inside;
+    for (int i = 0; i < kKeys; ++i) {
+        const bool erase = i % 5 == 4;
+        inside.push_back(timed([&] {
+            if (erase)
+                typeKey(txtFile, Qt::Key_Backspace, Qt::NoModifier, {});
+            else
+                typeKey(txtFile, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+            QApplication::processEvents();
+            txtFile->viewport()->repaint();
+        }).wall);
+    }
+    if (txtFile->text().size() != before + kKeys * 3 / 5 || !txtFile->text().contains(QStringLiteral("qqq")))
+        qFatal("the keys were not typed in the middle of the text");
+    std::sort(inside.begin(), inside.end());
+    probe.report("typing a key inside (median)", {(inside[kKeys / 2 - 1] + inside[kKeys / 2]) / 2, 0});
+    probe.report("typing a key inside (slowest)", {inside.back(), 0});
     return 0;
 }
 
@@ -440,6 +466,8 @@ void printSummary(const std::vector<int> &shapes)
         row(QStringLiteral("window: a key at the end (mean)"), window, "typing a key (mean)");
         row(QStringLiteral("window: a key at the end (slowest)"), window, "typing a key (slowest)");
         row(QStringLiteral("window: a key in the last line"), window, "typing a key in the last line");
+        row(QStringLiteral("window: a key inside (median)"), window, "typing a key inside (median)");
+        row(QStringLiteral("window: a key inside (slowest)"), window, "typing a key inside (slowest)");
     }
 }
 
@@ -478,7 +506,7 @@ int main(int argc, char **argv)
     for (const QString &shape : option(argc, argv, "shapes").split(u',', Qt::SkipEmptyParts))
         shapes.push_back(shape.toInt());
     if (shapes.empty())
-        shapes = {0, 1, 2, 3};
+        shapes = {0, 1, 2, 3, 4, 5};
 
     QTemporaryDir dir;
     g_dir = dir.path();

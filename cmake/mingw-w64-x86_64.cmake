@@ -1,6 +1,6 @@
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 (the posix-threads compilers, which
-# C++ threads need). The static Qt and QScintilla built for Windows live outside the tree: name
-# their install prefixes in MURMELOT_WINDOWS_PREFIXES, so that libraries and CMake packages are
+# C++ threads need). The static Qt built for Windows lives outside the tree: name
+# its install prefix in MURMELOT_WINDOWS_PREFIXES, so that libraries and CMake packages are
 # looked for there and in the mingw sysroot, never among the host's.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

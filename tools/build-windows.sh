@@ -3,9 +3,9 @@
 #   OUTDIR/murmelot.exe                    the program, statically linked, needing no DLL
 #   OUTDIR/murmelot-2.00-windows-x64.zip   the portable copy, with the license texts
 #   OUTDIR/murmelot-2.00-setup.exe         the installer (NSIS), for the current user
-# The static Qt and QScintilla it links are built once into the cache
+# The static Qt it links is built once into the cache
 # (${MURMELOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/murmelot}/windows); see
-# tools/windows/build-toolkit.sh.
+# tools/windows/build-toolkit.sh. The editing engine is built with the program (tools/qscintilla).
 # Usage: tools/build-windows.sh OUTDIR   (as root, which installs what it needs)
 set -euo pipefail
 shopt -s inherit_errexit
@@ -20,13 +20,14 @@ jobs=${MURMELOT_JOBS:-$(nproc)}
 version=2.00
 
 "$source_dir/tools/deps.sh" windows
-read -r qt_prefix qsci_prefix < <("$source_dir/tools/windows/build-toolkit.sh" | tail -n1)
-[ -d "$qt_prefix" ] && [ -d "$qsci_prefix" ]
+qt_prefix=$("$source_dir/tools/windows/build-toolkit.sh" | tail -n1)
+[ -d "$qt_prefix" ]
+qsci_source=$("$source_dir/tools/qscintilla/source.sh")
 host_arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
 # The program, linked with -static so that no mingw runtime DLL has to lie beside it. Debian's
-# LinguistTools (lrelease) serve as host tools; Windows libraries that Qt's and QScintilla's
-# static archives need come last.
+# LinguistTools (lrelease) serve as host tools; Windows libraries that Qt's and the editing
+# engine's static archives need come last.
 build=$source_dir/build/windows
 launcher=()
 if command -v ccache >/dev/null; then
@@ -35,7 +36,8 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-    -DMURMELOT_WINDOWS_PREFIXES="$qt_prefix;$qsci_prefix" -DCMAKE_PREFIX_PATH="$qt_prefix" \
+    -DMURMELOT_WINDOWS_PREFIXES="$qt_prefix" -DCMAKE_PREFIX_PATH="$qt_prefix" \
+    -DMURMELOT_QSCINTILLA_SOURCE="$qsci_source" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$host_arch/cmake" \
     -DQt6LinguistTools_DIR="/usr/lib/$host_arch/cmake/Qt6LinguistTools" \
     -DMURMELOT_BUILD_TESTS=OFF -DMURMELOT_WARNINGS_AS_ERRORS=ON \
@@ -48,8 +50,7 @@ install -m 755 "$build/murmelot.exe" "$out/murmelot.exe"
 # third-party code Qt links in, and the mingw-w64 and GCC runtimes'.
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
-qt_source=$(ls -d "${MURMELOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/murmelot}"/windows/src/qt6-base-* | head -n1)
-qsci_source=$(ls -d "${MURMELOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/murmelot}"/windows/src/qscintilla2-* | head -n1)
+qt_source=$("$source_dir/tools/debian-source.sh" qt6-base "$(dpkg-query -W -f='${source:Version}' qt6-base-dev)")
 licenses=$staging/licenses
 mkdir -p "$licenses/Qt/3rdparty" "$licenses/QScintilla" "$licenses/mingw-w64"
 cp "$qt_source"/LICENSES/{GPL-3.0-only,LGPL-3.0-only,Qt-GPL-exception-1.0}.txt "$licenses/Qt/"

@@ -26,8 +26,8 @@ readonly product_name="The Murmelot"
 readonly description="Message encoder/decoder"
 readonly version="2.00"
 readonly icon_sizes=(16 24 32 48 64 128 256)
-# Libraries the program links directly (Qt and the editing engine); each must reach Depends.
-readonly qt_packages=(libqt6core6 libqt6gui6 libqt6widgets6 libqscintilla2-qt6-15)
+# Libraries the program links directly (Qt; the editing engine is linked in); each must reach Depends.
+readonly qt_packages=(libqt6core6 libqt6gui6 libqt6widgets6)
 # Languages the program speaks besides English; the desktop files speak them too.
 readonly languages=(de fr)
 

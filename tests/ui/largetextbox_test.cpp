@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -31,6 +32,15 @@ const QChar kNul(0);
 QString withNuls(const char16_t *text)
 {
     return QString::fromUtf16(text).replace(u'0', kNul);
+}
+
+// Types text a character at a time, as a keyboard layout that has them would.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); i += QChar::isHighSurrogate(text[i].unicode()) ? 2 : 1) {
+        const QString character = text.mid(i, QChar::isHighSurrogate(text[i].unicode()) ? 2 : 1);
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
+    }
 }
 
 } // namespace
@@ -60,6 +70,8 @@ private slots:
     void screenReadersHearWhereAnEditLeftTheCaret_data();
     void screenReadersHearWhereAnEditLeftTheCaret();
     void screenReadersEditTheText();
+    void editsInsideALongLineAreLaidOutAsAFreshLayout_data();
+    void editsInsideALongLineAreLaidOutAsAFreshLayout();
 
 private:
     QWidget *m_window = nullptr;
@@ -542,6 +554,64 @@ void LargeTextBoxTest::screenReadersEditTheText()
     editor->deleteText(0, 5);
     QCOMPARE(m_box->text(), QString::fromUtf16(u"line First row\r\n\u00e9t\u00e9 \U0001F600 a"));
     QTRY_VERIFY(changed.count() > 0);
+}
+
+void LargeTextBoxTest::editsInsideALongLineAreLaidOutAsAFreshLayout_data()
+{
+    QTest::addColumn<QString>("piece");
+    // Each is repeated into one line of about 20,000 characters.
+    QTest::newRow("words") << QStringLiteral("Quentin kept the garden door open for the cat. ");
+    QTest::newRow("tabs") << QStringLiteral("a\tbc\t\tdef \t");
+    QTest::newRow("accents and combining marks") << QStringLiteral("d\u00e9j\u00e0 vu, e\u0301t\u00e9 ");
+    QTest::newRow("Cyrillic, CJK and emoji") << QStringLiteral("\u043f\u0440\u0438\u0432\u0435\u0442 \u65e5\u672c\U0001F600 ");
+    QTest::newRow("Arabic") << QStringLiteral("\u0645\u0631\u062d\u0628\u0627 ");
+    QTest::newRow("control characters") << withNuls(u"ab0\x01c\x7f ");
+}
+
+// A line laid out again only where it changed must look as one laid out whole: each character
+// where it would be, the caret in view.
+void LargeTextBoxTest::editsInsideALongLineAreLaidOutAsAFreshLayout()
+{
+    QFETCH(QString, piece);
+    QString line;
+    while (line.size() < 20000)
+        line += piece;
+    m_box->setText(line);
+    m_box->setFocus();
+    const long middle = m_box->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 2;
+    m_box->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                         m_box->SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, middle + 1));
+    typeText(m_box, QStringLiteral("x\u00e9\u00e9"));
+    QTest::keyClick(m_box, Qt::Key_Backspace);
+    QTest::keyClick(m_box, Qt::Key_Delete);
+    typeText(m_box, QStringLiteral("W\u0301"));
+    m_box->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, 4UL, 8L);
+    typeText(m_box, QStringLiteral("yz"));
+    QApplication::processEvents();
+    QVERIFY(m_box->text().contains(QStringLiteral("x\u00e9W\u0301")));
+
+    const long caret = m_box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long caretX = m_box->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, caret);
+    QVERIFY2(caretX >= 0 && caretX < m_box->viewport()->width(), qPrintable(QString::number(caretX)));
+
+    auto *fresh = new LargeTextBox(m_window);
+    fresh->resize(m_box->size());
+    fresh->show();
+    fresh->setText(m_box->text());
+    QCOMPARE(fresh->text(), m_box->text());
+    const long length = m_box->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    for (LargeTextBox *box : {m_box, fresh})
+        box->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0UL);
+    for (long position = 0; position <= length;
+         position = m_box->SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, position + 37)) {
+        const long edited = m_box->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position);
+        const long laidOutWhole = fresh->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position);
+        if (std::abs(edited - laidOutWhole) > 1)
+            QFAIL(qPrintable(QStringLiteral("at byte %1 of %2: x %3, laid out whole %4")
+                                 .arg(position).arg(length).arg(edited).arg(laidOutWhole)));
+        if (position == length)
+            break;
+    }
 }
 
 QTEST_MAIN(LargeTextBoxTest)

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the toolkit the Windows program links statically: Qt 6.4.2 (Core, Gui, Widgets, the
-# windows platform plugin, the GIF and ICO image plugins, the Windows styles) and QScintilla,
-# from Debian's own source packages with Debian's mingw-w64 cross compiler, Debian's Qt serving
-# as the host tools. Each is installed into a folder of the cache named by its source version
-# and a digest of its build options, so only the first build pays for it; the folder appears
-# only once its install is complete.
-# Prints the two install prefixes (Qt's, then QScintilla's) on its last line.
+# windows platform plugin, the GIF and ICO image plugins, the Windows styles), from Debian's own
+# source package with Debian's mingw-w64 cross compiler, Debian's Qt serving as the host tools.
+# (The editing engine is built with the program, as on Linux: tools/qscintilla.) It is installed
+# into a folder of the cache named by its source version and a digest of its build options, so
+# only the first build pays for it; the folder appears only once its install is complete.
+# Prints the install prefix on its last line.
 # Usage: tools/windows/build-toolkit.sh   (as root the first time: it may fetch the sources)
 set -euo pipefail
 shopt -s inherit_errexit
@@ -14,11 +14,9 @@ cache=${MURMELOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/murmelot}/windows
 toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 host_arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 jobs=${MURMELOT_JOBS:-$(nproc)}
-mkdir -p "$cache/src"
 
 # Debian's Qt is the host side (moc, rcc, uic); the Windows Qt must be the same release.
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-qsci_version=$(dpkg-query -W -f='${source:Version}' libqscintilla2-qt6-dev)
 compiler_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
 
 # Only what the program uses. Wintab's headers are not in Debian's source, so no tablet
@@ -38,39 +36,8 @@ qt_options=(
 )
 digest() { printf '%s\n' "$@" | sha256sum | cut -c1-12; }
 qt_prefix=$cache/qt-$qt_version-$(digest "$compiler_version" "${qt_options[@]}" "$(cat "$toolchain")")
-qsci_prefix=$cache/qscintilla-$qsci_version-$(digest "$qt_prefix" \
-    "$(cat "$source_dir/tools/windows/qscintilla/CMakeLists.txt")")
 
-# Fetches and unpacks a Debian source package at the given version into the cache, once.
-# A system without a deb-src entry gets one for Debian's archive.
-debian_source() {
-    local package=$1 version=$2 dir=$cache/src/$1-$2
-    if [ ! -d "$dir" ]; then
-        if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-            cat >/etc/apt/sources.list.d/murmelot-deb-src.sources <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-            apt-get -o DPkg::Lock::Timeout=1800 update -qq
-        fi
-        # apt downloads as its own unprivileged user, which must be able to write the folder:
-        # one in the temporary folder, since the cache may lie in root's home, closed to others.
-        local fetch
-        fetch=$(mktemp -d)
-        if id -u _apt >/dev/null 2>&1; then
-            chown _apt "$fetch"
-        fi
-        (cd "$fetch" && apt-get source -qq --only-source "$package=$version" >&2)
-        local unpacked
-        unpacked=$(cd "$fetch" && ls -d "$package"-*/ | head -n1)
-        mv "$fetch/${unpacked%/}" "$dir"
-        rm -rf "$fetch"
-    fi
-    echo "$dir"
-}
+debian_source() { "$source_dir/tools/debian-source.sh" "$@"; }
 
 # Qt 6.4's windows plugin asks for the DirectWrite font database wherever DirectWrite 3 is
 # available, but the Gui library has that database only together with Direct2D, which the
@@ -117,20 +84,4 @@ if [ ! -d "$qt_prefix" ]; then
 fi
 fix_directwrite_guard "$qt_prefix"
 
-if [ ! -d "$qsci_prefix" ]; then
-    qsci_source=$(debian_source qscintilla2 "$qsci_version")
-    build=$cache/build-qscintilla
-    rm -rf "$build" "$qsci_prefix.partial"
-    echo "== building QScintilla for Windows into $qsci_prefix (first time only)" >&2
-    cmake -S "$source_dir/tools/windows/qscintilla" -B "$build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMURMELOT_WINDOWS_PREFIXES="$qt_prefix" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$qsci_prefix.partial" \
-        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$host_arch/cmake" \
-        -DQSCINTILLA_SOURCE_DIR="$qsci_source" >&2
-    cmake --build "$build" -j "$jobs" >&2
-    cmake --install "$build" >&2
-    rm -rf "$build"
-    mv "$qsci_prefix.partial" "$qsci_prefix"
-fi
-
-echo "$qt_prefix $qsci_prefix"
+echo "$qt_prefix"
