@@ -161,11 +161,14 @@ long LargeTextBox::send(unsigned int message, unsigned long wParam, long lParam)
     return SendScintilla(message, wParam, lParam);
 }
 
+class QsciScintillaQt; // the engine behind the widget
+
 void *LargeTextBox::sendForPointer(unsigned int message, unsigned long wParam, long lParam) const
 {
-    using DirectFunction = intptr_t (*)(intptr_t engine, unsigned int message, uintptr_t wParam, intptr_t lParam);
+    // Called with the type it has, which the engine's class gives its first parameter.
+    using DirectFunction = intptr_t (*)(QsciScintillaQt *engine, unsigned int message, uintptr_t wParam, intptr_t lParam);
     const auto direct = reinterpret_cast<DirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION));
-    const auto engine = reinterpret_cast<intptr_t>(SendScintillaPtrResult(SCI_GETDIRECTPOINTER));
+    const auto engine = static_cast<QsciScintillaQt *>(SendScintillaPtrResult(SCI_GETDIRECTPOINTER));
     return reinterpret_cast<void *>(direct(engine, message, wParam, lParam));
 }
 
@@ -426,8 +429,9 @@ bool LargeTextBox::viewportEvent(QEvent *event)
 }
 
 // While the box is shown, the layout of each line in view is kept: a line of millions of
-// characters takes seconds to lay out, and would be laid out for every paint. A hidden box
-// keeps none, which frees their memory while the text-file window works on a large text.
+// characters would otherwise be laid out for every paint, and after an edit the engine lays out
+// again only the part of a kept line that changed. A hidden box keeps none, which frees their
+// memory while the text-file window works on a large text.
 void LargeTextBox::showEvent(QShowEvent *event)
 {
     send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);

@@ -11,8 +11,9 @@
 // A text box for whole text files. It keeps TextBox's contract (the exact text with CR, LF,
 // CR LF and NUL as they are, one change signal per real change, line breaks the user types or
 // pastes as CR LF) on an editing engine made for large texts: it holds the text once, as UTF-8
-// in a gap buffer with a line index, and lays out only the lines it shows. So a text of many
-// short lines, one long line or NUL bytes is set, shown and edited quickly and in little memory.
+// in a gap buffer with a line index, lays out only the lines it shows, and after an edit lays
+// out again only the part of a line that changed (tools/qscintilla). So a text of many short
+// lines, one long line or NUL bytes is set, shown and edited quickly and in little memory.
 //
 // UTF-8 cannot hold a lone UTF-16 surrogate, which no loaded file gives; one that arrives
 // (from a paste, say) is replaced by U+FFFD, and the user is told.
