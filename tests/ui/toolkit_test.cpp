@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +92,7 @@ private slots:
     void commandButtonReportsMouseDownBeforeClick();
     void commandButtonMarksFocus();
     void commandButtonWrapsCaption();
+    void windowsMadeAtTheStartGetEveryIconSizeOnceTheFirstHasPainted();
 };
 
 void ToolkitTest::fileDialogFilter_data()
@@ -480,6 +482,31 @@ void ToolkitTest::commandButtonWrapsCaption()
         inLine = textRow;
     }
     QCOMPARE(lines, 2);
+}
+
+// The large sizes of the program's icon wait until the first window is up; then every window
+// made meanwhile, and the application, gets them.
+void ToolkitTest::windowsMadeAtTheStartGetEveryIconSizeOnceTheFirstHasPainted()
+{
+    Window::beginStart();
+    auto ended = qScopeGuard([] { Window::endStart(); });
+    Window::setApplicationIcon();
+    QWidget first;
+    first.setWindowIcon(Window::programIcon());
+    QWidget second;
+    second.setWindowIcon(Window::programIcon());
+    for (const QWidget *window : {&first, &second}) {
+        QVERIFY(!carriesProgramIcon(window));
+        QVERIFY(window->windowIcon().availableSizes().contains(QSize(64, 64)));
+    }
+    Window::endStartWhenPainted(&first);
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    QTRY_VERIFY(carriesProgramIcon(&first));
+    QVERIFY(carriesProgramIcon(&second));
+    QVERIFY(Window::programIcon().availableSizes().contains(QSize(256, 256)));
+    const QWidget withTheApplicationsIcon;
+    QVERIFY(carriesProgramIcon(&withTheApplicationsIcon));
 }
 
 QTEST_MAIN(ToolkitTest)

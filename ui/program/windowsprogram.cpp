@@ -9,9 +9,11 @@ int WindowsProgram::run(int &argc, char **argv, const QStringList &files, Starte
 {
     QApplication app(argc, argv);
     started();
+    Window::beginStart();
     Window::setApplicationIcon();
     Form1 form1;
     form1.openTextFiles(files);
     form1.show();
+    Window::endStartWhenPainted(&form1);
     return app.exec();
 }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace Window {
 
@@ -82,21 +84,96 @@ QShortcut *escapeKey(QWidget *window)
     return new QShortcut(QKeySequence(Qt::Key_Escape), window);
 }
 
+namespace {
+
+QIcon iconOfSizes(std::initializer_list<int> sizes)
+{
+    QIcon made;
+    for (int size : sizes)
+        made.addFile(QStringLiteral(":/assets/icons/murmelot-%1.png").arg(size), QSize(size, size));
+    return made;
+}
+
+// Made once and shared by every window: each file is looked at as it is added.
+const QIcon &fullIcon()
+{
+    static const QIcon icon = iconOfSizes({16, 24, 32, 48, 64, 128, 256});
+    return icon;
+}
+
+// The sizes a title bar and a task bar show. The two large ones are about 330 KB for the
+// display to take for each window, which held up the first window's appearance by a few
+// milliseconds: while the program starts its windows carry these alone.
+const QIcon &startIcon()
+{
+    static const QIcon icon = iconOfSizes({16, 24, 32, 48, 64});
+    return icon;
+}
+
+bool g_starting = false;
+
+// Ends the start once the first window has painted, or in a second at the latest.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(1000, this, &FirstPaint::end);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, &FirstPaint::end);
+        return false;
+    }
+
+private:
+    void end()
+    {
+        endStart();
+        deleteLater();
+    }
+};
+
+} // namespace
+
 QIcon programIcon()
 {
-    // Made once and shared by every window: each file is looked at as it is added.
-    static const QIcon icon = [] {
-        QIcon made;
-        for (int size : {16, 24, 32, 48, 64, 128, 256})
-            made.addFile(QStringLiteral(":/assets/icons/murmelot-%1.png").arg(size), QSize(size, size));
-        return made;
-    }();
-    return icon;
+    return g_starting ? startIcon() : fullIcon();
 }
 
 void setApplicationIcon()
 {
     QApplication::setWindowIcon(programIcon());
+}
+
+void beginStart()
+{
+    g_starting = true;
+}
+
+void endStartWhenPainted(QWidget *window)
+{
+    new FirstPaint(window);
+}
+
+void endStart()
+{
+    if (!g_starting)
+        return;
+    g_starting = false;
+    const qint64 started = startIcon().cacheKey();
+    if (QApplication::windowIcon().cacheKey() == started)
+        setApplicationIcon();
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->windowIcon().cacheKey() == started)
+            window->setWindowIcon(fullIcon());
+    }
 }
 
 void endProgram()

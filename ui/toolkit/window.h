@@ -43,11 +43,19 @@ void showModeless(QWidget *window);
 // The Escape key while the window is active; connect its activated() to the window's way out.
 QShortcut *escapeKey(QWidget *window);
 
-// The program's icon, in every size the desktop may ask for.
+// The program's icon, in every size the desktop may ask for; while the program starts, in the
+// sizes a title bar and a task bar show (see beginStart).
 QIcon programIcon();
 
 // Gives the application the program's icon, for any window that does not carry its own.
 void setApplicationIcon();
+
+// The program's start: from beginStart() the windows made carry the small sizes of its icon,
+// which the display takes quickly; once the given first window has painted (or endStart() is
+// called), they and the application get every size.
+void beginStart();
+void endStartWhenPainted(QWidget *window);
+void endStart();
 
 // Ends the program at once: every window disappears, none is asked.
 void endProgram();
