@@ -19,11 +19,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -285,6 +287,43 @@ int measureWindow(const QString &dir, int shape)
     std::sort(inside.begin(), inside.end());
     probe.report("typing a key inside (median)", {(inside[kKeys / 2 - 1] + inside[kKeys / 2]) / 2, 0});
     probe.report("typing a key inside (slowest)", {inside.back(), 0});
+
+    // The other keys and the mouse there: the slowest of each group.
+    const auto slowestOf = [&](std::initializer_list<std::function<void()>> actions) {
+        double most = 0;
+        for (const auto &action : actions)
+            most = std::max(most, timed([&] {
+                action();
+                QApplication::processEvents();
+                txtFile->viewport()->repaint();
+            }).wall);
+        return most;
+    };
+    const auto key = [&](Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [&, pressed, modifiers] { typeKey(txtFile, pressed, modifiers, {}); };
+    };
+    const double moves = slowestOf({key(Qt::Key_Left), key(Qt::Key_Right), key(Qt::Key_Right, Qt::ShiftModifier),
+                                  key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_End), key(Qt::Key_Home)});
+    txtFile->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, txtFile->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 2);
+    QApplication::processEvents();
+    const qsizetype beforeEdits = txtFile->text().size();
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    const double edits = slowestOf({key(Qt::Key_V, Qt::ControlModifier), key(Qt::Key_Delete), key(Qt::Key_Z, Qt::ControlModifier),
+                                  key(Qt::Key_Y, Qt::ControlModifier)});
+    if (txtFile->text().size() != beforeEdits + 2)
+        qFatal("the paste, Delete, undo and redo in the middle of the text did not take");
+    const QPointF inView(40, 10);
+    const double clicked = slowestOf({[&] {
+        QMouseEvent press(QEvent::MouseButtonPress, inView, txtFile->viewport()->mapToGlobal(inView), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(txtFile->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, inView, txtFile->viewport()->mapToGlobal(inView),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(txtFile->viewport(), &release);
+    }});
+    probe.report("arrows, Shift, Home, End inside (slowest)", {moves, 0});
+    probe.report("paste, Delete, undo, redo inside (slowest)", {edits, 0});
+    probe.report("a click inside", {clicked, 0});
     return 0;
 }
 
@@ -468,6 +507,9 @@ void printSummary(const std::vector<int> &shapes)
         row(QStringLiteral("window: a key in the last line"), window, "typing a key in the last line");
         row(QStringLiteral("window: a key inside (median)"), window, "typing a key inside (median)");
         row(QStringLiteral("window: a key inside (slowest)"), window, "typing a key inside (slowest)");
+        row(QStringLiteral("window: moves inside (slowest)"), window, "arrows, Shift, Home, End inside (slowest)");
+        row(QStringLiteral("window: edits inside (slowest)"), window, "paste, Delete, undo, redo inside (slowest)");
+        row(QStringLiteral("window: a click inside"), window, "a click inside");
     }
 }
 
