@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <initializer_list>
+#include <iterator>
 
 namespace Window {
 
@@ -86,27 +86,33 @@ QShortcut *escapeKey(QWidget *window)
 
 namespace {
 
-QIcon iconOfSizes(std::initializer_list<int> sizes)
+// The sizes of the program's pictures, and the largest a title bar and a task bar show. The two
+// above it are about 330 KB for the display to take for each window, which held up the first
+// window's appearance by a few milliseconds: while the program starts its windows carry the
+// smaller ones alone.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+constexpr int kLargestStartSize = 64;
+
+QIcon iconUpTo(int largest)
 {
     QIcon made;
-    for (int size : sizes)
-        made.addFile(QStringLiteral(":/assets/icons/murmelot-%1.png").arg(size), QSize(size, size));
+    for (int size : kIconSizes) {
+        if (size <= largest)
+            made.addFile(QStringLiteral(":/assets/icons/murmelot-%1.png").arg(size), QSize(size, size));
+    }
     return made;
 }
 
 // Made once and shared by every window: each file is looked at as it is added.
 const QIcon &fullIcon()
 {
-    static const QIcon icon = iconOfSizes({16, 24, 32, 48, 64, 128, 256});
+    static const QIcon icon = iconUpTo(kIconSizes[std::size(kIconSizes) - 1]);
     return icon;
 }
 
-// The sizes a title bar and a task bar show. The two large ones are about 330 KB for the
-// display to take for each window, which held up the first window's appearance by a few
-// milliseconds: while the program starts its windows carry these alone.
 const QIcon &startIcon()
 {
-    static const QIcon icon = iconOfSizes({16, 24, 32, 48, 64});
+    static const QIcon icon = iconUpTo(kLargestStartSize);
     return icon;
 }
 
@@ -124,10 +130,12 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
             QTimer::singleShot(0, this, &FirstPaint::end);
+        }
         return false;
     }
 
